@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Set-up shared by run.sh and test.sh: packages, third-party libraries, the build, the private Wine prefix.
+# Each step is skipped when its result is already there. Source this file; it defines qpe_* helpers.
+#
+# QPE_BUILD_DIR  build folder (default build); the Wine prefix lives in it as wine/
+# QPE_PRESET     CMake preset (default: default)
+
+qpe_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+qpe_preset=${QPE_PRESET:-default}
+if [ -n "${QPE_BUILD_DIR:-}" ]; then
+    qpe_build=$(mkdir -p "$QPE_BUILD_DIR" && cd "$QPE_BUILD_DIR" && pwd)
+elif [ "$qpe_preset" = default ]; then
+    qpe_build=$qpe_root/build
+else
+    qpe_build=$qpe_root/build/$qpe_preset
+fi
+qpe_logs=$qpe_root/build/logs
+mkdir -p "$qpe_logs"
+
+export WINEPREFIX=${WINEPREFIX:-$qpe_build/wine}
+export WINEARCH=win64
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
+
+qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm dpkg-dev googletest
+              rapidjson-dev wine wine64 xvfb xauth clang-format
+              libreoffice-writer poppler-utils fonts-liberation)
+
+# qpe_step NAME COMMAND...: run a step with its output in a log; on failure say which step and where the log is.
+qpe_step() {
+    local name=$1; shift
+    local log=$qpe_logs/$name.log
+    if ! "$@" >"$log" 2>&1; then
+        echo "set-up step '$name' failed; its log is $log" >&2
+        tail -n 20 "$log" >&2
+        return 1
+    fi
+}
+
+qpe_install_packages() {
+    local missing=()
+    for p in "${qpe_packages[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "installing ${missing[*]}" >&2
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    qpe_step apt-update "${sudo[@]}" apt-get update -q || return 1
+    qpe_step apt-install env DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+        "${missing[@]}"
+}
+
+qpe_build_all() {
+    if [ ! -f "$qpe_build/build.ninja" ]; then
+        qpe_step configure cmake --preset "$qpe_preset" -B "$qpe_build" || return 1
+    fi
+    qpe_step build cmake --build "$qpe_build" || return 1
+}
+
+# The private prefix, with the page modellers registered in it.
+qpe_wine_prefix() {
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        qpe_step wine-prefix wineboot -i || return 1
+        wineserver -w
+    fi
+    local dll=$qpe_build/bin/pagemodellers.dll stamp=$WINEPREFIX/.pagemodellers-registered
+    if [ -f "$dll" ] && { [ ! -f "$stamp" ] || [ "$dll" -nt "$stamp" ]; }; then
+        qpe_step register wine regsvr32 /s "$(winepath -w "$dll")" || return 1
+        wineserver -w
+        touch "$stamp"
+    fi
+}
+
+qpe_setup() {
+    qpe_install_packages || return 1
+    qpe_step deps "$qpe_root/scripts/build-deps.sh" || return 1
+    qpe_build_all || return 1
+    qpe_wine_prefix || return 1
+}

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Set up, build and run every test under Wine with a virtual display.
+set -uo pipefail
+source "$(dirname "$0")/scripts/setup.sh"
+qpe_setup || exit 1
+
+status=0
+"$qpe_root/scripts/check-format.sh" || status=1
+
+# One Wine server for the whole run, started under the virtual display and ended afterwards.
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    wineserver -p
+    # Start the prefix'"'"'s services now, so that they do not hold the pipes of a test open.
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
+    rc=$?
+    wineserver -k
+    exit $rc' _ "$qpe_build" || status=1
+exit $status
