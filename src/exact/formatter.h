@@ -1,0 +1,356 @@
+#pragma once
+// The page formatter of the page-exact format: every page of the page model becomes positioned frames and drawing
+// shapes in the body, which is spooled to temporary files; at the end of the job the document head and the tables are
+// written straight to the host, followed by the spooled body.
+//
+// The operations are defined across files named for their concern: construction, settings and output in
+// formatter.cpp, the page walk in pagewalk.cpp, assembly and registries in document.cpp, and one file per kind of
+// object writer.
+
+#include "exact/spool.h"
+#include "foundation/owners.h"
+#include "foundation/status.h"
+
+#include <qpe/pagemodel.h>
+#include <qpe/records.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include <windows.h>
+
+namespace qpe {
+
+using Twips = std::int32_t;
+
+// The drawing shapes of the page-exact output.
+enum class ShapeKind : std::uint32_t
+{
+    Rectangle = 0,
+    RoundRectangle = 1,
+    Ellipse = 2,
+    Line = 3,
+    TextBox = 4,
+    PictureFrame = 5,
+};
+
+// Object kinds of the page model.
+enum class ObjectKind : std::uint32_t
+{
+    Line = 1,
+    Box = 2,
+    Picture = 3,
+    Text = 4,
+    Grid = 5,
+    Field = 6,
+    SubPage = 7,
+    SingleRun = 8,
+    Group = 9,
+};
+
+constexpr COLORREF kNoColor = 0xFFFFFFFF;
+constexpr std::uint32_t kPictureEmpty = 7;
+constexpr std::uint32_t kPictureDib = 4;
+
+struct FormatterFontEntry
+{
+    std::uint32_t index;
+    LOGFONTW logFont;
+};
+
+struct FormatterColorEntry
+{
+    std::uint32_t index;
+    std::uint8_t red, green, blue;
+};
+
+struct FormatterFontSizeEntry
+{
+    std::uint32_t size;
+    std::uint32_t count;
+};
+
+// System functions chosen once: the wide ones on the NT family, narrow-converting ones elsewhere.
+struct FormatterPlatform
+{
+    UINT(WINAPI* getTempFileName)(LPCWSTR, LPCWSTR, UINT, LPWSTR) = nullptr;
+    DWORD(WINAPI* getTempPath)(DWORD, LPWSTR) = nullptr;
+    HANDLE(WINAPI* createFile)(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD, DWORD, HANDLE) = nullptr;
+    BOOL(WINAPI* deleteFile)(LPCWSTR) = nullptr;
+    HFONT(WINAPI* createFontIndirect)(const LOGFONTW*) = nullptr;
+    HFONT(WINAPI* createFont)
+    (int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, LPCWSTR) = nullptr;
+};
+
+class RTFPageFormatter
+{
+public:
+    static constexpr std::uint32_t kDefaultTabCount = 256;
+    static constexpr Twips kDefaultTabSpacing = 360;
+    static constexpr std::size_t kEscapeBufferSize = 1024;
+
+    RTFPageFormatter(const QPEFormatInitInfo* initInfo, std::uint32_t localeA, std::uint32_t localeB,
+                     std::uint32_t outputCapacity);
+    RTFPageFormatter(const RTFPageFormatter&) = delete;
+    RTFPageFormatter& operator=(const RTFPageFormatter&) = delete;
+
+    // ---- The table of virtual operations, in its order. ----
+
+    // Construction, settings (formatter.cpp)
+    virtual ~RTFPageFormatter();
+    virtual Status initialize();
+    virtual void setJobInfo(const QPEJobInfo* jobInfo);
+    virtual void setExactModeller(IExactModeller* modeller);
+    virtual void setPictureMode(std::uint64_t mode);
+    virtual void setDocumentPageSize(std::uint32_t height, std::uint32_t width);
+    virtual void setDocumentMargins(std::uint32_t left, std::uint32_t right, std::uint32_t top, std::uint32_t bottom);
+    virtual void getDocumentPageSize(std::uint32_t* height, std::uint32_t* width) const;
+
+    virtual Status formatPage(bool firstPage);                                                        // pagewalk.cpp
+    virtual Status writeDocument();                                                                   // document.cpp
+    virtual Status writeFrameShape(IPageFormat* format, Twips x, Twips y, Twips width, Twips height); // shapes.cpp
+    virtual Status writeObject(IPageObject* object, Twips xOffset, bool lastChild);                   // pagewalk.cpp
+
+    // Grids (grids.cpp)
+    virtual Status writeGridObject(IPageObject* object, Twips xOffset);
+    virtual Status writeGridBody(IPageObject* object, std::uint32_t startColumn, Twips xOffset);
+    virtual Status writeGridCell(IPageGridCell* cell, Twips xOffset);
+    virtual Status writeGridLine(IPageLine* line, Twips xOffset);
+
+    virtual Status writePictureObject(IPageObject* object, Twips xOffset, bool lastChild); // pictures.cpp
+    virtual Status writeBoxObject(IPageObject* object, Twips xOffset);                     // lines.cpp
+    virtual Status writeTextObject(IPageObject* object, Twips xOffset);                    // texts.cpp
+    virtual Status writeFrameBorders(IPageFormat* format);                                 // frames.cpp
+
+    // Text objects and frame paragraphs (texts.cpp)
+    virtual Status writeParagraph(IPageParagraph* paragraph, Twips frameWidth);
+    virtual Status writeTextLine(IPageTextLine* line, bool lastLineOfParagraph);
+
+    virtual Status writeFormattedRun(IPageRun* run, bool endsParagraph); // runs.cpp
+
+    // Text frames (frames.cpp)
+    virtual Status growFrameForBorders(IPageFormat* format, Twips* width, Twips* height, Twips* x, Twips* y);
+    virtual Status openFrameParagraph();
+    virtual Status closeGroup();
+    virtual Status beginHyperlink(BSTR url);
+    virtual Status endHyperlink(BSTR url);
+    virtual Status writeBorderSide(std::uint32_t side, std::uint32_t style, std::uint32_t width, COLORREF color,
+                                   bool shadow);
+    virtual Status writeShading(COLORREF fill);
+    virtual Status writeFramePosition(Twips x, Twips y);
+    virtual Status writeFrameSize(Twips width, Twips height);
+
+    // Text objects and frame paragraphs (texts.cpp)
+    virtual Status writeAlignment(std::uint32_t horizontal, std::uint32_t vertical);
+    virtual Status writeLineSpacing(std::uint32_t rule, std::uint32_t value);
+
+    // Text boxes (textboxes.cpp)
+    virtual Status writeTextObjectAsTextBox(IPageObject* object, Twips xOffset);
+    virtual Status writeFieldAsTextBox(IPageObject* object, Twips xOffset);
+    virtual Status writeTextBoxParagraph(IPageParagraph* paragraph, Twips baseRightIndent, Twips baseLeftIndent,
+                                         IPageFormat* format, bool firstParagraph, bool lastParagraph);
+
+    virtual Status writeFieldObject(IPageObject* object, Twips xOffset); // fields.cpp
+
+    // Text boxes (textboxes.cpp)
+    virtual Status writeValueParagraph(std::uint32_t alignment, std::uint32_t valueType, IPageFormat* format);
+    virtual Status writeZeroTextBoxInsets();
+
+    virtual Status writeCharSpacing(std::int32_t expansion);                 // runs.cpp
+    virtual Status writeSingleRunObject(IPageObject* object, Twips xOffset); // fields.cpp
+    virtual Status writeLineObject(IPageObject* object, Twips xOffset);      // lines.cpp
+
+    // Groups and sub-pages (groups.cpp)
+    virtual Status writeGroupObject(IPageObject* object, Twips xOffset);
+    virtual Status writeSubPageObject(IPageObject* object, Twips xOffset);
+
+    virtual Status openObjectShape(IPageObject* object, Twips xOffset); // shapes.cpp
+
+    // Page walk (pagewalk.cpp)
+    virtual Status readPageInfo(IPageInfo* info);
+    virtual Status writePageContents(IPageContents* contents, Twips xOffset, std::uint32_t pageContext);
+    virtual Status writeAreaBackground(IPageArea* area, Twips xOffset);
+    virtual Status writeAreaObjects(IPageArea* area, Twips xOffset);
+    virtual Status selectHorizontalPage(IPageObject* object, Twips* xOffset);
+
+    virtual Status writeBackgroundRect(Twips x, Twips y, Twips width, Twips height, COLORREF color); // shapes.cpp
+
+    // Shape hyperlinks and text flow (shapelinks.cpp)
+    virtual Status writeShapeHyperlink(IPageObject* object);
+    virtual Status writeTextFlow(IPageObject* object);
+
+    // Pictures (pictures.cpp)
+    virtual Status writePictGroup(Twips width, Twips height, HGLOBAL block, std::uint16_t scaleX, std::uint16_t scaleY,
+                                  bool enhancedMetafile);
+    virtual Status writeDibAsMetafile(IPagePicture* picture, HGLOBAL dib);
+    virtual Status writePicture(IPagePicture* picture);
+
+    // Paragraph borders in text boxes (borders.cpp)
+    virtual Status writeBorderColorRef(COLORREF color);
+    virtual Status writeParagraphBorderSide(std::uint32_t side, IPageLine* line, Twips spacing);
+    virtual Status writeParagraphBorders(IPageBorder* border, bool firstParagraph, bool lastParagraph,
+                                         Twips baseLeftIndent, Twips baseRightIndent);
+
+    // Text boxes (textboxes.cpp); runs.cpp
+    virtual Status writeParagraphShading(COLORREF color);
+    virtual Status writeTextBoxInsets(IPageText* text);
+    virtual Status fontToLogFont(IPageFont* font, LOGFONTW* logFont);
+
+    // Shape writer (shapes.cpp)
+    virtual Status writeShapeShadow(IPageFormat* format);
+    virtual Status writeLineOn(bool on);
+    virtual Status writeFilled(bool filled);
+    virtual Status writeFillColor(COLORREF color);
+    virtual Status beginShape();
+    virtual Status writeShapeInstance(Twips left, Twips top, Twips width, Twips height);
+    virtual Status writeShapeType(ShapeKind kind, bool behindText);
+    virtual Status endShape();
+    virtual Status writeShadowProperties(COLORREF color, Twips dx, Twips dy);
+    virtual void summarizeBorder(IPageBorder* border, COLORREF* fill, COLORREF* outlineColor, Twips* outlineWidth,
+                                 std::uint32_t* outlineStyle);
+
+    virtual Status writeLineShapeProperties(Twips width, COLORREF color, std::uint32_t style); // lines.cpp
+
+    // Shape writer (shapes.cpp)
+    virtual Status writeLineColor(COLORREF color);
+    virtual Status writeLineWidth(Twips width);
+    virtual Status writeLineStyle(std::uint32_t style);
+
+    // Document assembly (document.cpp)
+    virtual Status writePaperSize();
+    virtual Status writeDocumentFormat();
+    virtual Status writeFontTable();
+    virtual Status writeColorTable();
+
+    // Direct channel (formatter.cpp)
+    virtual Status writeDirect(const wchar_t* text, std::uint16_t length);
+    virtual Status writeDirectLong(const wchar_t* text, std::uint32_t length);
+
+    // Document assembly and registries (document.cpp)
+    virtual Status writeMargin(wchar_t letter, std::int32_t value);
+    virtual Status writeExtraHeaderGroups();
+    virtual Status writeColorRef(COLORREF color);
+    virtual Status writeSectionPageSize(std::uint32_t height, std::uint32_t width);
+    virtual Status writeSectionMargins(std::uint32_t left, std::uint32_t right, std::uint32_t top,
+                                       std::uint32_t bottom);
+    virtual Status registerFont(const LOGFONTW* logFont);
+    virtual Status registerColor(COLORREF color);
+    virtual Status getColorIndex(COLORREF color, std::uint16_t* index);
+    virtual Status countFontSize(std::uint32_t size);
+
+    // ---- Plain members. ----
+
+    // Body channel (formatter.cpp)
+    Status writeString(const char* text);
+    Status writeBytes(const char* bytes, std::uint32_t count);
+    Status flushBuffer();
+    Status writeToChunk(const void* bytes, std::uint32_t count);
+    Status writeRawToChunk(const void* bytes, std::uint32_t count);
+    // characterSet and numeric do not change the output; the text writers pass them.
+    Status writeEscapedText(const wchar_t* text, std::uint8_t characterSet = 0, bool numeric = false);
+    Status writeWideAsAnsi(const wchar_t* text);
+    Status writeHexBytes(const std::uint8_t* data, std::uint32_t count);
+
+    void selectPlatformFunctions();
+    void releasePictureData();
+
+    // Page walk (pagewalk.cpp)
+    void setSectionSetup(std::uint32_t height, std::uint32_t width, std::uint32_t left, std::uint32_t right,
+                         std::uint32_t top, std::uint32_t bottom);
+    bool sectionMatchesPage() const;
+
+    // Document assembly (document.cpp): the information group as wide text.
+    std::wstring buildInfoGroup() const;
+
+    // Shape writer (shapes.cpp)
+    Status writeLockAspectRatio(bool lock);
+    Status writePreferRelativeResize(bool prefer);
+    Status moveSpoolRight();
+    Status moveSpoolToLevel(std::uint32_t level, bool create);
+    Status moveSpoolDown();
+
+    // Pictures (pictures.cpp)
+    Status preparePicture(IPageObject* object, IPagePicture* picture, Twips xOffset);
+    Status loadPictureData(IPagePicture* picture);
+
+    // Text objects and frame paragraphs (texts.cpp)
+    Status writeTabKind(std::uint32_t kind);
+    Twips nextDefaultTab(Twips position) const;
+
+    TempFileSpool& getSpool() { return spool; }
+
+protected:
+    friend std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont);
+
+    // A page that failed half-way: its waiting bytes go to the node that was current, and every group that its
+    // nodes left open is closed. The failing status stays the page's.
+    void closeFailedPage();
+    void noteBodyLoss(Status status);
+
+    IExactModeller* exactModeller = nullptr; // the exporter's; not owned
+    std::uint64_t pictureMode = 0;
+    const QPEJobInfo* jobInfo = nullptr;
+    const QPEFormatInitInfo* initInfo = nullptr;
+    std::uint16_t directColumn = 0;
+
+    std::uint32_t documentPageHeight = 0, documentPageWidth = 0;
+    std::uint32_t pageLeftMargin = 0, pageRightMargin = 0, pageBottomMargin = 0, pageTopMargin = 0;
+    std::uint32_t pageWidth = 12240, pageHeight = 15840;
+    std::uint32_t documentLeftMargin = 0, documentRightMargin = 0, documentTopMargin = 0, documentBottomMargin = 0;
+    std::uint32_t sectionLeftMargin = 0, sectionRightMargin = 0, sectionBottomMargin = 0, sectionTopMargin = 0;
+    std::uint32_t sectionWidth = 0, sectionHeight = 0;
+    std::uint32_t pageIndex = 0;
+
+    std::vector<FormatterColorEntry> colorList;
+    std::vector<FormatterFontEntry> fontList;
+    std::vector<FormatterFontSizeEntry> fontSizeList;
+
+    std::vector<char> outputBuffer;
+    std::uint32_t outputCapacity;
+    std::uint32_t outputFill = 0;
+    IPageContents* currentContents = nullptr;
+
+    std::uint32_t localeA, localeB;
+    std::uint32_t codePageA = 0, codePageB = 0;
+    TempFileSpool spool;
+    std::vector<Twips> defaultTabs;
+    std::uint32_t defaultTabCount = kDefaultTabCount;
+    Twips defaultTabSpacing = kDefaultTabSpacing;
+    FormatterPlatform platform;
+
+    bool areaWidthOverride = false;
+    Twips areaWidth = 0;
+    std::array<char, kEscapeBufferSize> escapeBuffer{};
+
+    // The current picture.
+    UniqueGlobal pictureData;
+    UniqueGlobal croppedDib;
+    std::uint32_t pictureKind = kPictureEmpty;
+    BITMAPINFOHEADER dibHeader{};
+    Twips pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;
+    Twips naturalWidth = 0, naturalHeight = 0;
+    Twips cropLeft = 0, cropRight = 0, cropTop = 0, cropBottom = 0;
+
+    Twips reduceFontSizeBy = 10;
+
+    // The first failed write into the spool: the body has lost bytes, so the document cannot be completed.
+    Status bodyLoss = Status::ok;
+};
+
+// Output capacity of the formatter's body buffer.
+void DefaultBufferSize(std::uint32_t* size);
+// The ANSI code page of a locale; 0 when the locale names none the system knows.
+std::uint32_t AnsiCodePageOfLocale(LCID locale);
+WinError ReadRTFRegistryString(HKEY root, const wchar_t* key, const wchar_t* valueName, std::wstring* text);
+WinError ReadRTFRegistryDWORD(HKEY root, const wchar_t* key, const wchar_t* valueName, std::uint32_t* value);
+char HexDigitChar(unsigned value);
+bool NeedsRTFEscape(unsigned char byte);
+// The character set that GDI gives a font.
+std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont);
+
+// The key under which the page-exact writer's settings live, below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
+inline constexpr const wchar_t* kRTFSettingsKey =
+    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTF";
+
+} // namespace qpe
