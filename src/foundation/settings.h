@@ -1,0 +1,104 @@
+#pragma once
+// Named settings read (and, where the store allows, written) through one interface, over one section of an INI file
+// or over one registry key.
+
+#include "foundation/owners.h"
+#include "foundation/status.h"
+#include "foundation/text.h"
+
+#include <windows.h>
+
+namespace qpe {
+
+class IRegistryReadOnly
+{
+public:
+    virtual bool valueExists(const wchar_t* name) = 0;
+    virtual WinError getBool(const wchar_t* name, BOOL* value) = 0;
+    virtual WinError getDWORD(const wchar_t* name, DWORD* value) = 0;
+    // The text as a new terminated copy.
+    virtual WinError getString(const wchar_t* name, WideArray& value) = 0;
+
+protected:
+    ~IRegistryReadOnly() = default;
+};
+
+class IRegistryWritable : public IRegistryReadOnly
+{
+public:
+    virtual WinError open() = 0;
+    virtual WinError close() = 0;
+    virtual WinError setBool(const wchar_t* name, BOOL value) = 0;
+    virtual WinError setDWORD(const wchar_t* name, DWORD value) = 0;
+    virtual WinError setString(const wchar_t* name, const wchar_t* value) = 0;
+
+protected:
+    ~IRegistryWritable() = default;
+};
+
+// One section of a private-profile INI file. A path without folder is looked up in the Windows folder.
+// An absent or empty value answers ERROR_NOT_FOUND and leaves the output untouched.
+class CWin32INIFile final : public IRegistryWritable
+{
+public:
+    CWin32INIFile() = default;
+    CWin32INIFile(const CWin32INIFile&) = delete;
+    CWin32INIFile& operator=(const CWin32INIFile&) = delete;
+    ~CWin32INIFile();
+
+    // Null clears. Both answer 0.
+    WinError setFilePath(const wchar_t* path);
+    WinError setSection(const wchar_t* section);
+    const wchar_t* filePath() const { return filePath_.get(); }
+
+    bool valueExists(const wchar_t* name) override;
+    WinError getBool(const wchar_t* name, BOOL* value) override;
+    WinError getDWORD(const wchar_t* name, DWORD* value) override;
+    WinError getString(const wchar_t* name, WideArray& value) override;
+    // Creates the file when missing and replaces the stored path by the file's full path with its drive letter.
+    WinError open() override;
+    WinError close() override;
+    WinError setBool(const wchar_t* name, BOOL value) override;
+    WinError setDWORD(const wchar_t* name, DWORD value) override;
+    WinError setString(const wchar_t* name, const wchar_t* value) override;
+
+private:
+    DWORD read(const wchar_t* name, wchar_t* buffer, DWORD bufferChars) const;
+    WinError writeText(const wchar_t* name, const wchar_t* text);
+
+    WideArray filePath_;
+    WideArray section_;
+};
+
+// One registry key, read-only: the setters write nothing. Reads need the location open.
+class CWin32RegistryLocation final : public IRegistryWritable
+{
+public:
+    CWin32RegistryLocation(HKEY root, const wchar_t* subkey, REGSAM access);
+    CWin32RegistryLocation(const CWin32RegistryLocation&) = delete;
+    CWin32RegistryLocation& operator=(const CWin32RegistryLocation&) = delete;
+    ~CWin32RegistryLocation();
+
+    bool isOpen() const { return static_cast<bool>(key_); }
+
+    bool valueExists(const wchar_t* name) override;
+    WinError getBool(const wchar_t* name, BOOL* value) override;
+    WinError getDWORD(const wchar_t* name, DWORD* value) override;
+    WinError getString(const wchar_t* name, WideArray& value) override;
+    WinError open() override;
+    WinError close() override;
+    WinError setBool(const wchar_t* name, BOOL value) override;
+    WinError setDWORD(const wchar_t* name, DWORD value) override;
+    WinError setString(const wchar_t* name, const wchar_t* value) override;
+
+private:
+    HKEY root_;
+    UniqueRegKey key_;
+    WideArray subkey_;
+    REGSAM access_;
+};
+
+// The path of an open file as drive letter, colon and the rest. nameChars must be at least MAX_PATH.
+bool FileNameFromHandle(HANDLE file, wchar_t* name, std::size_t nameChars);
+
+} // namespace qpe
