@@ -1,0 +1,1 @@
+// The test module holds only resources; this is its one source file.
