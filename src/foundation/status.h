@@ -29,6 +29,7 @@ enum class WinError : std::uint32_t
     notInitialised = 21,       // ERROR_NOT_READY: converter part not initialised
     seekFailed = 25,           // ERROR_SEEK: the body file cannot be rewound
     writeFault = 29,           // ERROR_WRITE_FAULT: short write
+    readFault = 30,            // ERROR_READ_FAULT: a file could not be read back
     generalFailure = 31,       // ERROR_GEN_FAILURE
     notSupportedState = 50,    // ERROR_NOT_SUPPORTED: fitted-text group already open or not open
     alreadyAssigned = 85,      // ERROR_ALREADY_ASSIGNED: page set-up changed after the first break
