@@ -1,0 +1,271 @@
+#include "picture_support.h"
+
+#include "foundation/dib.h"
+#include "foundation/owners.h"
+
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <png.h>
+#include <stdexcept>
+
+namespace qpe::test {
+
+namespace {
+
+Rgb paletteColor(unsigned i)
+{
+    return {static_cast<std::uint8_t>(i * 53 + 17), static_cast<std::uint8_t>(i * 97 + 101),
+            static_cast<std::uint8_t>(i * 29 + 200)};
+}
+
+template <typename T>
+void put(std::vector<std::uint8_t>& bytes, const T& value)
+{
+    const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
+    bytes.insert(bytes.end(), p, p + sizeof value);
+}
+
+} // namespace
+
+TestBitmap makeBitmap(const BitmapSpec& spec)
+{
+    TestBitmap bitmap;
+    bitmap.spec = spec;
+    const unsigned bits = spec.bits;
+    const unsigned entries = bits <= 8 ? (spec.colorsUsed ? spec.colorsUsed : 1u << bits) : 0;
+    auto& bytes = bitmap.bytes;
+    if (spec.core) {
+        put(bytes, BITMAPCOREHEADER{sizeof(BITMAPCOREHEADER), static_cast<WORD>(spec.width),
+                                    static_cast<WORD>(spec.height), 1, static_cast<WORD>(bits)});
+        for (unsigned i = 0; i < entries; ++i) {
+            const Rgb c = paletteColor(i);
+            put(bytes, RGBTRIPLE{c.b, c.g, c.r});
+        }
+    } else {
+        BITMAPINFOHEADER header{};
+        header.biSize = sizeof header;
+        header.biWidth = spec.width;
+        header.biHeight = spec.rows == Rows::topDown ? -spec.height : spec.height;
+        header.biPlanes = 1;
+        header.biBitCount = static_cast<WORD>(bits);
+        header.biCompression = spec.bitFields ? BI_BITFIELDS : BI_RGB;
+        header.biClrUsed = spec.colorsUsed;
+        put(bytes, header);
+        if (spec.bitFields) {
+            const std::uint32_t masks16[] = {0xF800, 0x07E0, 0x001F};
+            const std::uint32_t masks32[] = {0x000000FF, 0x0000FF00, 0x00FF0000};
+            put(bytes, bits == 16 ? masks16 : masks32);
+        }
+        for (unsigned i = 0; i < entries; ++i) {
+            const Rgb c = paletteColor(i);
+            put(bytes, RGBQUAD{c.b, c.g, c.r, 0});
+        }
+    }
+
+    const std::size_t stride = (bits * spec.width + 31) / 32 * 4;
+    const std::size_t pixelOffset = bytes.size();
+    bytes.resize(pixelOffset + stride * spec.height);
+    bitmap.pixels.resize(static_cast<std::size_t>(spec.width) * spec.height);
+    for (int y = 0; y < spec.height; ++y) {
+        const int stored = spec.rows == Rows::topDown ? y : spec.height - 1 - y;
+        std::uint8_t* row = bytes.data() + pixelOffset + stride * stored;
+        for (int x = 0; x < spec.width; ++x) {
+            const unsigned bx = x / spec.block, by = y / spec.block;
+            Rgb& expected = bitmap.pixels[static_cast<std::size_t>(y) * spec.width + x];
+            if (bits <= 8) {
+                const unsigned index = (bx * 3 + by * 5 + bx * by) % entries;
+                expected = paletteColor(index);
+                if (bits == 8)
+                    row[x] = static_cast<std::uint8_t>(index);
+                else if (bits == 4)
+                    row[x / 2] |= static_cast<std::uint8_t>(index << ((x % 2) ? 0 : 4));
+                else
+                    row[x / 8] |= static_cast<std::uint8_t>(index << (7 - x % 8));
+            } else if (bits == 16) {
+                const unsigned r = (bx * 7 + by * 3) % 32, b = (bx * 13 + by) % 32;
+                if (spec.bitFields) {
+                    const unsigned g = (bx * 5 + by * 11) % 64;
+                    const auto pixel = static_cast<std::uint16_t>(r << 11 | g << 5 | b);
+                    std::memcpy(row + 2 * x, &pixel, 2);
+                    expected = {static_cast<std::uint8_t>(r << 3), static_cast<std::uint8_t>(g << 2),
+                                static_cast<std::uint8_t>(b << 3)};
+                } else {
+                    const unsigned g = (bx * 5 + by * 11) % 32;
+                    const auto pixel = static_cast<std::uint16_t>(r << 10 | g << 5 | b);
+                    std::memcpy(row + 2 * x, &pixel, 2);
+                    expected = {static_cast<std::uint8_t>(r << 3), static_cast<std::uint8_t>(g << 3),
+                                static_cast<std::uint8_t>(b << 3)};
+                }
+            } else {
+                expected = {static_cast<std::uint8_t>(bx * 37 + by * 11),
+                            static_cast<std::uint8_t>(bx * 13 + by * 59 + 100),
+                            static_cast<std::uint8_t>(200 - bx * 7 - by * 23)};
+                std::uint8_t* p = row + (bits / 8) * x;
+                if (bits == 32 && spec.bitFields) {
+                    p[0] = expected.r, p[1] = expected.g, p[2] = expected.b;
+                } else {
+                    p[0] = expected.b, p[1] = expected.g, p[2] = expected.r;
+                }
+            }
+        }
+    }
+    return bitmap;
+}
+
+CBlob blobOf(const std::vector<std::uint8_t>& bytes)
+{
+    CBlob blob;
+    blob.attachBorrowed(bytes.data(), bytes.size());
+    return blob;
+}
+
+Image decodePng(const CBlob& png, unsigned* paletteEntries)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, png.getData(), png.getSize()))
+        return {};
+    if (paletteEntries)
+        *paletteEntries = (image.format & PNG_FORMAT_FLAG_COLORMAP) ? image.colormap_entries : 0;
+    image.format = PNG_FORMAT_RGB;
+    Image result;
+    result.width = static_cast<int>(image.width);
+    result.height = static_cast<int>(image.height);
+    result.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, result.pixels.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return {};
+    }
+    return result;
+}
+
+namespace {
+struct JpegError : std::runtime_error
+{
+    JpegError() : std::runtime_error("jpeg") {}
+};
+void throwOnJpegError(j_common_ptr)
+{
+    throw JpegError();
+}
+} // namespace
+
+Image decodeJpeg(const CBlob& jpeg, unsigned* firstLuminanceQuantum)
+{
+    jpeg_decompress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    errors.error_exit = throwOnJpegError;
+    Image result;
+    try {
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, jpeg.getData(), static_cast<unsigned long>(jpeg.getSize()));
+        jpeg_read_header(&info, TRUE);
+        if (firstLuminanceQuantum)
+            *firstLuminanceQuantum = info.quant_tbl_ptrs[0] ? info.quant_tbl_ptrs[0]->quantval[0] : 0;
+        info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&info);
+        result.width = static_cast<int>(info.output_width);
+        result.height = static_cast<int>(info.output_height);
+        result.pixels.resize(static_cast<std::size_t>(result.width) * result.height);
+        while (info.output_scanline < info.output_height) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(&result.pixels[std::size_t{info.output_scanline} * result.width]);
+            jpeg_read_scanlines(&info, &row, 1);
+        }
+        jpeg_finish_decompress(&info);
+    } catch (const JpegError&) {
+        result = {};
+    }
+    jpeg_destroy_decompress(&info);
+    return result;
+}
+
+namespace {
+
+// A white 32-bit top-down DIB section and a DC to draw into it.
+struct Canvas
+{
+    UniqueDC dc{CreateCompatibleDC(nullptr)};
+    UniqueBitmap section;
+    std::uint8_t* bits = nullptr;
+    int width, height;
+
+    Canvas(int w, int h) : width(w), height(h)
+    {
+        BITMAPINFOHEADER header{sizeof header, w, -h, 1, 32, BI_RGB};
+        void* pixels = nullptr;
+        section.reset(
+            CreateDIBSection(dc.get(), reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS, &pixels, nullptr, 0));
+        bits = static_cast<std::uint8_t*>(pixels);
+        if (bits)
+            std::memset(bits, 0xFF, static_cast<std::size_t>(w) * h * 4);
+    }
+    Image image() const
+    {
+        GdiFlush();
+        Image result{width, height, {}};
+        for (int i = 0; i < width * height; ++i)
+            result.pixels.push_back({bits[4 * i + 2], bits[4 * i + 1], bits[4 * i]});
+        return result;
+    }
+};
+
+} // namespace
+
+Image decodeDib(const CBlob& dib)
+{
+    DibLayout layout;
+    if (checkDib(dib.getData(), dib.getSize(), layout) != WinError::ok || layout.core)
+        return {};
+    Canvas canvas(layout.width, static_cast<int>(layout.rows));
+    if (!canvas.bits)
+        return {};
+    const SelectObjectGuard selected(canvas.dc.get(), canvas.section.get());
+    SetDIBitsToDevice(canvas.dc.get(), 0, 0, layout.width, layout.rows, 0, 0, 0, layout.rows,
+                      dib.getData() + layout.pixelOffset, reinterpret_cast<const BITMAPINFO*>(dib.getData()),
+                      DIB_RGB_COLORS);
+    return canvas.image();
+}
+
+Image playMetafile(const CBlob& emf, int width, int height)
+{
+    const UniqueEnhMetaFile metafile(SetEnhMetaFileBits(static_cast<UINT>(emf.getSize()), emf.getData()));
+    if (!metafile)
+        return {};
+    Canvas canvas(width, height);
+    const SelectObjectGuard selected(canvas.dc.get(), canvas.section.get());
+    const RECT frame{0, 0, width, height};
+    if (!PlayEnhMetaFile(canvas.dc.get(), metafile.get(), &frame))
+        return {};
+    return canvas.image();
+}
+
+GuardedBlock::GuardedBlock(const std::vector<std::uint8_t>& bytes) : size_(bytes.size())
+{
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    const std::size_t pages = (size_ + page - 1) / page + 1;
+    base_ = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (!base_)
+        throw std::bad_alloc();
+    DWORD old;
+    VirtualProtect(base_ + (pages - 1) * page, page, PAGE_NOACCESS, &old);
+    data_ = base_ + (pages - 1) * page - size_;
+    std::memcpy(data_, bytes.data(), size_);
+}
+
+GuardedBlock::~GuardedBlock()
+{
+    VirtualFree(base_, 0, MEM_RELEASE);
+}
+
+CBlob GuardedBlock::blob() const
+{
+    CBlob blob;
+    blob.attachBorrowed(data_, size_);
+    return blob;
+}
+
+} // namespace qpe::test
