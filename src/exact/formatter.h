@@ -287,6 +287,9 @@ protected:
     // nodes left open is closed. The failing status stays the page's.
     void closeFailedPage();
     void noteBodyLoss(Status status);
+    // Makes horizontal page k of the current page the current node; a horizontal page met for the first time begins
+    // with a break and the backgrounds of the current contents.
+    Status moveToHorizontalPage(std::int64_t k);
 
     IExactModeller* exactModeller = nullptr; // the exporter's; not owned
     std::uint64_t pictureMode = 0;

@@ -14,6 +14,10 @@ struct QPEJobInfo;
 
 namespace qpe {
 
+class SpoolNode;
+// Copies one page column (the node and every node below it) to the host's write callback.
+Status SpoolCopyToOutput(SpoolNode* node, const QPEJobInfo* jobInfo, void* buffer, std::uint32_t bufferSize);
+
 class SpoolNode
 {
 public:
@@ -47,6 +51,7 @@ public:
 
 private:
     friend class TempFileSpool;
+    friend Status SpoolCopyToOutput(SpoolNode* node, const QPEJobInfo* jobInfo, void* buffer, std::uint32_t bufferSize);
 
     std::string path_;
     UniqueFile handle_;
@@ -92,8 +97,5 @@ private:
     std::unique_ptr<SpoolNode> head_;
     SpoolNode* current_ = nullptr;
 };
-
-// Copies one page column (the node and every node below it) to the host's write callback.
-Status SpoolCopyToOutput(SpoolNode* node, const QPEJobInfo* jobInfo, void* buffer, std::uint32_t bufferSize);
 
 } // namespace qpe

@@ -1,0 +1,300 @@
+// Assembly of the document at the end of the job, and the font and colour registries that the object writers fill
+// while pages arrive.
+
+#include "exact/formatter.h"
+
+#include "foundation/guard.h"
+#include "rtfdoc/encoder.h"
+
+#include <cstddef>
+#include <cstring>
+#include <string>
+
+namespace qpe {
+
+namespace {
+
+constexpr std::uint32_t kLongInfoGroup = 32768;
+constexpr wchar_t kDocumentWords[] = L"\\gutter0\\windowctrl\\ftnbj\\viewkind1\\viewscale100\\sectd\\linex0\\sbknone";
+constexpr wchar_t kNoBalanceWord[] = L"\\dntblnsbdb";
+
+std::wstring widen(const char* ascii)
+{
+    return std::wstring(ascii, ascii + std::strlen(ascii));
+}
+
+// The whole text, encoded piece by piece; hadUnicode tells whether a "\u" escape was written.
+std::string encodeWhole(const wchar_t* text, std::size_t length, const wchar_t* passThrough, bool* hadUnicode)
+{
+    std::string encoded;
+    char buffer[RTFPageFormatter::kEscapeBufferSize];
+    std::size_t done = 0;
+    while (done < length) {
+        std::size_t consumed = 0, written = 0;
+        bool unicode = false;
+        if (EncodeTextToRTF(text + done, length - done, buffer, sizeof buffer, &consumed, &written, false, &unicode,
+                            passThrough) != WinError::ok ||
+            consumed == 0)
+            break;
+        encoded.append(buffer, written);
+        done += consumed;
+    }
+    if (hadUnicode)
+        *hadUnicode = encoded.find("\\u") != std::string::npos;
+    return encoded;
+}
+
+const wchar_t* familyWord(BYTE pitchAndFamily)
+{
+    switch (pitchAndFamily & 0xF0) {
+    case FF_DONTCARE:
+        return L"nil";
+    case FF_ROMAN:
+        return L"roman";
+    case FF_SWISS:
+        return L"swiss";
+    case FF_MODERN:
+        return L"modern";
+    case FF_SCRIPT:
+        return L"script";
+    case FF_DECORATIVE:
+        return L"decor";
+    default:
+        return L"nil";
+    }
+}
+
+template <typename Field>
+bool initInfoCovers(const QPEFormatInitInfo* info, std::size_t offset)
+{
+    return info && info->structSize >= offset + sizeof(Field);
+}
+
+} // namespace
+
+std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont)
+{
+    if (!logFont)
+        return DEFAULT_CHARSET;
+    UniqueFont font(formatter.platform.createFontIndirect ? formatter.platform.createFontIndirect(logFont)
+                                                          : CreateFontIndirectW(logFont));
+    UniqueDC dc(CreateCompatibleDC(nullptr));
+    if (!font || !dc)
+        return logFont->lfCharSet;
+    SelectObjectGuard selected(dc.get(), font.get());
+    return static_cast<std::uint8_t>(GetTextCharset(dc.get()));
+}
+
+Status RTFPageFormatter::writeDocument()
+{
+    // A body that lost bytes cannot become a sound document.
+    if (bodyLoss != Status::ok)
+        return bodyLoss;
+    return guarded([&] {
+        directColumn = 0;
+        wchar_t codePage[16] = L"0";
+        if (!GetLocaleInfoW(localeA, LOCALE_IDEFAULTANSICODEPAGE, codePage, 16))
+            codePage[0] = L'0', codePage[1] = L'\0';
+        const std::wstring header = L"{\\rtf1\\ansi\\ansicpg" + std::wstring(codePage) + L"\\deff0\\deflang1033";
+        check(writeDirect(header.c_str(), static_cast<std::uint16_t>(header.size())));
+        check(writeFontTable());
+        check(writeColorTable());
+        check(writeExtraHeaderGroups());
+        const std::wstring info = buildInfoGroup();
+        if (info.size() < kLongInfoGroup)
+            check(writeDirect(info.c_str(), static_cast<std::uint16_t>(info.size())));
+        else
+            check(writeDirectLong(info.c_str(), static_cast<std::uint32_t>(info.size())));
+        check(writeDocumentFormat());
+        check(flushBuffer());
+        if (bodyLoss != Status::ok)
+            fail(bodyLoss);
+        check(spool.copyToOutput(jobInfo, /*reinit=*/false, outputBuffer.data(), outputCapacity));
+        check(writeDirect(L"}", 1));
+    });
+}
+
+Status RTFPageFormatter::writeFontTable()
+{
+    if (fontList.empty())
+        return Status::ok;
+    return guarded([&] {
+        check(writeDirect(L"{\\fonttbl", 9));
+        for (const FormatterFontEntry& entry : fontList) {
+            const LOGFONTW& font = entry.logFont;
+            std::wstring family = familyWord(font.lfPitchAndFamily);
+            const std::uint8_t charset =
+                font.lfCharSet == DEFAULT_CHARSET ? QueryFontCharset(*this, &font) : font.lfCharSet;
+            family += L"\\fcharset" + std::to_wstring(charset);
+            if ((font.lfPitchAndFamily & 0x03) == FIXED_PITCH)
+                family += L"\\fprq1";
+            // A hyphen in a face name is part of the name.
+            bool hadUnicode = false;
+            const std::string name =
+                encodeWhole(font.lfFaceName, wcsnlen(font.lfFaceName, LF_FACESIZE), L"-", &hadUnicode);
+            const std::wstring piece = L"{\\f" + std::to_wstring(entry.index) + L"\\f" + family +
+                                       (hadUnicode ? L" \\uc1 " : L" ") + widen(name.c_str()) + L";}";
+            check(writeDirect(piece.c_str(), static_cast<std::uint16_t>(piece.size())));
+        }
+        check(writeDirect(L"}", 1));
+    });
+}
+
+Status RTFPageFormatter::writeColorTable()
+{
+    if (colorList.empty())
+        return Status::ok;
+    return guarded([&] {
+        check(writeDirect(L"{\\colortbl;", 11));
+        for (const FormatterColorEntry& entry : colorList) {
+            const std::wstring piece = L"\\red" + std::to_wstring(entry.red) + L"\\green" +
+                                       std::to_wstring(entry.green) + L"\\blue" + std::to_wstring(entry.blue) + L";";
+            check(writeDirect(piece.c_str(), static_cast<std::uint16_t>(piece.size())));
+        }
+        check(writeDirect(L"}", 1));
+    });
+}
+
+Status RTFPageFormatter::writeExtraHeaderGroups()
+{
+    return Status::ok;
+}
+
+std::wstring RTFPageFormatter::buildInfoGroup() const
+{
+    const wchar_t* title = nullptr;
+    if (initInfoCovers<wchar_t*>(initInfo, offsetof(QPEFormatInitInfo, documentTitle)))
+        title = initInfo->documentTitle;
+    const std::string encoded = title ? encodeWhole(title, std::wcslen(title), nullptr, nullptr) : std::string();
+    return L"{\\info{\\title " + widen(encoded.c_str()) +
+           L"}{\\author Vantrel Reports}{\\doccomm Powered By Vantrel}{\\company Ostrevik}}";
+}
+
+Status RTFPageFormatter::writeDocumentFormat()
+{
+    return guarded([&] {
+        std::uint32_t noBalance = 0;
+        ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kRTFSettingsKey, L"DoNotBalanceSBCSAndDBCS", &noBalance);
+        check(writePaperSize());
+        check(writeMargin(L'l', static_cast<std::int32_t>(documentLeftMargin)));
+        check(writeMargin(L'r', static_cast<std::int32_t>(documentRightMargin)));
+        check(writeMargin(L't', static_cast<std::int32_t>(documentTopMargin)));
+        check(writeMargin(L'b', static_cast<std::int32_t>(documentBottomMargin)));
+        std::wstring words = kDocumentWords;
+        if (noBalance == 1)
+            words += kNoBalanceWord;
+        check(writeDirect(words.c_str(), static_cast<std::uint16_t>(words.size())));
+    });
+}
+
+Status RTFPageFormatter::writePaperSize()
+{
+    return guarded([&] {
+        const DEVMODEW* devMode = nullptr;
+        if (initInfoCovers<DEVMODEW*>(initInfo, offsetof(QPEFormatInitInfo, devMode)))
+            devMode = initInfo->devMode;
+        if (devMode && devMode->dmOrientation == DMORIENT_LANDSCAPE)
+            check(writeDirect(L"\\landscape", 10));
+        const std::wstring width = L"\\paperw" + std::to_wstring(static_cast<std::int32_t>(documentPageWidth));
+        check(writeDirect(width.c_str(), static_cast<std::uint16_t>(width.size())));
+        const std::wstring height = L"\\paperh" + std::to_wstring(static_cast<std::int32_t>(documentPageHeight));
+        check(writeDirect(height.c_str(), static_cast<std::uint16_t>(height.size())));
+    });
+}
+
+Status RTFPageFormatter::writeMargin(wchar_t letter, std::int32_t value)
+{
+    const std::wstring word = L"\\marg" + std::wstring(1, letter) + std::to_wstring(value);
+    return writeDirect(word.c_str(), static_cast<std::uint16_t>(word.size()));
+}
+
+Status RTFPageFormatter::writeSectionPageSize(std::uint32_t height, std::uint32_t width)
+{
+    const std::string words = "\\pghsxn" + std::to_string(height) + "\\pgwsxn" + std::to_string(width);
+    return writeString(words.c_str());
+}
+
+Status RTFPageFormatter::writeSectionMargins(std::uint32_t left, std::uint32_t right, std::uint32_t top,
+                                             std::uint32_t bottom)
+{
+    // The header and footer sit at the top and bottom margins.
+    const std::string words = "\\marglsxn" + std::to_string(left) + "\\margrsxn" + std::to_string(right) +
+                              "\\margtsxn" + std::to_string(top) + "\\margbsxn" + std::to_string(bottom) + "\\headery" +
+                              std::to_string(top) + "\\footery" + std::to_string(bottom);
+    return writeString(words.c_str());
+}
+
+// ---- Registries ----
+
+namespace {
+
+bool sameRgb(const FormatterColorEntry& entry, COLORREF color)
+{
+    return entry.red == GetRValue(color) && entry.green == GetGValue(color) && entry.blue == GetBValue(color);
+}
+
+} // namespace
+
+Status RTFPageFormatter::registerFont(const LOGFONTW* logFont)
+{
+    return guarded([&] {
+        required(logFont);
+        for (const FormatterFontEntry& entry : fontList) {
+            if (CompareStringOrdinal(entry.logFont.lfFaceName, -1, logFont->lfFaceName, -1, TRUE) == CSTR_EQUAL)
+                return;
+        }
+        const std::uint32_t index = fontList.empty() ? 0 : fontList.back().index + 1;
+        fontList.push_back(FormatterFontEntry{index, *logFont});
+        // The face name must be terminated within its field.
+        fontList.back().logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+    });
+}
+
+Status RTFPageFormatter::registerColor(COLORREF color)
+{
+    std::uint16_t index = 0;
+    return getColorIndex(color, &index);
+}
+
+Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
+{
+    return guarded([&] {
+        for (const FormatterColorEntry& entry : colorList) {
+            if (sameRgb(entry, color)) {
+                if (index)
+                    *index = static_cast<std::uint16_t>(entry.index);
+                return;
+            }
+        }
+        const std::uint32_t next = colorList.empty() ? 1 : colorList.back().index + 1;
+        colorList.push_back(FormatterColorEntry{next, GetRValue(color), GetGValue(color), GetBValue(color)});
+        if (index)
+            *index = static_cast<std::uint16_t>(next);
+    });
+}
+
+Status RTFPageFormatter::countFontSize(std::uint32_t size)
+{
+    return guarded([&] {
+        for (FormatterFontSizeEntry& entry : fontSizeList) {
+            if (entry.size == size) {
+                ++entry.count;
+                return;
+            }
+        }
+        fontSizeList.push_back(FormatterFontSizeEntry{size, 1});
+    });
+}
+
+Status RTFPageFormatter::writeColorRef(COLORREF color)
+{
+    for (const FormatterColorEntry& entry : colorList) {
+        if (sameRgb(entry, color)) {
+            const std::string word = "\\cf" + std::to_string(entry.index) + " ";
+            return writeString(word.c_str());
+        }
+    }
+    return Status::ok;
+}
+
+} // namespace qpe

@@ -1,0 +1,460 @@
+// Construction, settings and the two output channels of the page formatter.
+
+#include "exact/formatter.h"
+
+#include "foundation/guard.h"
+#include "foundation/syscalls.h"
+#include "rtfdoc/encoder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <cwctype>
+
+namespace qpe {
+
+namespace {
+
+constexpr std::uint32_t kBufferSize = 16384;
+constexpr std::uint32_t kLongDirectPiece = 4096;
+// The direct channel breaks its lines after the piece that carries them past this column.
+constexpr std::uint16_t kDirectLineLength = 128;
+constexpr std::uint32_t kLargestCallbackPiece = 65535;
+constexpr Twips kDefaultReduceFontSizeBy = 10;
+
+Status conversionFailure()
+{
+    switch (GetLastError()) {
+    case ERROR_INVALID_PARAMETER:
+    case ERROR_INSUFFICIENT_BUFFER:
+    case ERROR_INVALID_FLAGS:
+        return Status::badArgument;
+    case ERROR_NO_UNICODE_TRANSLATION:
+        return Status::notAvailable;
+    default:
+        return Status::failed;
+    }
+}
+
+// Text in the ANSI code page; characters it lacks become its default character.
+Status toAnsi(const wchar_t* text, std::uint32_t length, std::vector<char>& bytes)
+{
+    bytes.assign(2 * static_cast<std::size_t>(length) + 1, 0);
+    const int count = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), bytes.data(),
+                                          static_cast<int>(bytes.size() - 1), nullptr, nullptr);
+    if (count <= 0)
+        return conversionFailure();
+    bytes.resize(static_cast<std::size_t>(count));
+    return Status::ok;
+}
+
+// A decimal number in points, "." as decimal point; leading blanks are skipped, no number reads as 0.
+double readPoints(const std::string& text)
+{
+    const char* first = text.c_str();
+    const char* last = first + text.size();
+    while (first < last && (*first == ' ' || (*first >= '\t' && *first <= '\r')))
+        ++first;
+    bool negative = false;
+    if (first < last && (*first == '+' || *first == '-')) {
+        negative = *first == '-';
+        ++first;
+    }
+    double value = 0;
+    if (std::from_chars(first, last, value, std::chars_format::general).ec != std::errc{})
+        return 0;
+    return negative ? -value : value;
+}
+
+bool readUseOriginalHyphen()
+{
+    std::uint32_t value = 0;
+    if (ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kRTFSettingsKey, L"UseOriginalHyphen", &value) != WinError::ok) {
+        value = 0;
+        ReadRTFRegistryDWORD(HKEY_CURRENT_USER, kRTFSettingsKey, L"UseOriginalHyphen", &value);
+    }
+    return value != 0;
+}
+
+} // namespace
+
+void DefaultBufferSize(std::uint32_t* size)
+{
+    if (size)
+        *size = kBufferSize;
+}
+
+std::uint32_t AnsiCodePageOfLocale(LCID locale)
+{
+    wchar_t text[16] = {};
+    if (!GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, text, 16))
+        return 0;
+    std::uint32_t codePage = 0;
+    for (const wchar_t* p = text; *p >= L'0' && *p <= L'9'; ++p)
+        codePage = codePage * 10 + static_cast<std::uint32_t>(*p - L'0');
+    if (codePage <= 1)
+        return codePage;
+    return IsValidCodePage(codePage) ? codePage : 0;
+}
+
+WinError ReadRTFRegistryString(HKEY root, const wchar_t* key, const wchar_t* valueName, std::wstring* text)
+{
+    UniqueRegKey opened;
+    if (const LSTATUS s = RegOpenKeyExW(root, key, 0, KEY_READ, opened.put()); s != ERROR_SUCCESS)
+        return winErrorFrom(static_cast<std::uint32_t>(s));
+    DWORD size = 0;
+    if (const LSTATUS s = RegQueryValueExW(opened.get(), valueName, nullptr, nullptr, nullptr, &size);
+        s != ERROR_SUCCESS)
+        return winErrorFrom(static_cast<std::uint32_t>(s));
+    // Whatever the value's type, its bytes are read as text and terminated within the buffer.
+    std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+    DWORD type = 0;
+    DWORD read = size;
+    if (const LSTATUS s =
+            RegQueryValueExW(opened.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &read);
+        s != ERROR_SUCCESS) {
+        if (text)
+            text->clear();
+        return winErrorFrom(static_cast<std::uint32_t>(s));
+    }
+    if (text)
+        *text = buffer.data();
+    return WinError::ok;
+}
+
+WinError ReadRTFRegistryDWORD(HKEY root, const wchar_t* key, const wchar_t* valueName, std::uint32_t* value)
+{
+    UniqueRegKey opened;
+    if (const LSTATUS s = RegOpenKeyExW(root, key, 0, KEY_QUERY_VALUE, opened.put()); s != ERROR_SUCCESS)
+        return winErrorFrom(static_cast<std::uint32_t>(s));
+    DWORD type = 0;
+    DWORD data = 0;
+    DWORD size = sizeof data;
+    if (const LSTATUS s =
+            RegQueryValueExW(opened.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
+        s != ERROR_SUCCESS)
+        return winErrorFrom(static_cast<std::uint32_t>(s));
+    if (type == REG_DWORD && value)
+        *value = data;
+    return WinError::ok;
+}
+
+char HexDigitChar(unsigned value)
+{
+    return value < 16 ? "0123456789abcdef"[value] : '?';
+}
+
+bool NeedsRTFEscape(unsigned char byte)
+{
+    return byte == '\\' || byte == '{' || byte == '}' || byte >= 0x80;
+}
+
+RTFPageFormatter::RTFPageFormatter(const QPEFormatInitInfo* initInfo, std::uint32_t localeA, std::uint32_t localeB,
+                                   std::uint32_t outputCapacity)
+    : initInfo(initInfo), outputCapacity(outputCapacity), localeA(localeA), localeB(localeB)
+{
+    selectPlatformFunctions();
+}
+
+RTFPageFormatter::~RTFPageFormatter()
+{
+    releasePictureData();
+}
+
+void RTFPageFormatter::selectPlatformFunctions()
+{
+    if (IsWindowsNT()) {
+        platform.getTempFileName = GetTempFileNameW;
+        platform.getTempPath = GetTempPathW;
+        platform.createFile = CreateFileW;
+        platform.deleteFile = DeleteFileW;
+        platform.createFontIndirect = CreateFontIndirectW;
+        platform.createFont = CreateFontW;
+    } else {
+        platform.getTempFileName = percall::GetTempFileNameAW;
+        platform.getTempPath = percall::GetTempPathAW;
+        platform.createFile = percall::CreateFileAW;
+        platform.deleteFile = percall::DeleteFileAW;
+        platform.createFontIndirect = percall::CreateFontIndirectAW;
+        platform.createFont = percall::CreateFontAW;
+    }
+}
+
+Status RTFPageFormatter::initialize()
+{
+    return guarded([&] {
+        defaultTabs.resize(defaultTabCount);
+        for (std::uint32_t i = 0; i < defaultTabCount; ++i)
+            defaultTabs[i] = static_cast<Twips>(i + 1) * defaultTabSpacing;
+        check(spool.init());
+        if (outputBuffer.empty())
+            outputBuffer.assign(static_cast<std::size_t>(outputCapacity) + 1, '\0');
+        codePageA = AnsiCodePageOfLocale(localeA);
+        codePageB = AnsiCodePageOfLocale(localeB);
+
+        reduceFontSizeBy = kDefaultReduceFontSizeBy;
+        std::wstring text;
+        if (ReadRTFRegistryString(HKEY_LOCAL_MACHINE, kRTFSettingsKey, L"ReduceFontSizeBy", &text) != WinError::ok &&
+            ReadRTFRegistryString(HKEY_CURRENT_USER, kRTFSettingsKey, L"ReduceFontSizeBy", &text) != WinError::ok)
+            return;
+        if (text.empty())
+            return;
+        std::vector<char> narrow;
+        if (toAnsi(text.c_str(), static_cast<std::uint32_t>(text.size()), narrow) != Status::ok)
+            return;
+        const double points = readPoints(std::string(narrow.begin(), narrow.end()));
+        if (points >= 0)
+            reduceFontSizeBy = static_cast<Twips>(points * 20);
+    });
+}
+
+void RTFPageFormatter::setJobInfo(const QPEJobInfo* info)
+{
+    jobInfo = info;
+}
+
+void RTFPageFormatter::setExactModeller(IExactModeller* modeller)
+{
+    exactModeller = modeller;
+}
+
+void RTFPageFormatter::setPictureMode(std::uint64_t mode)
+{
+    pictureMode = mode;
+}
+
+void RTFPageFormatter::setDocumentPageSize(std::uint32_t height, std::uint32_t width)
+{
+    documentPageHeight = height;
+    documentPageWidth = width;
+}
+
+void RTFPageFormatter::setDocumentMargins(std::uint32_t left, std::uint32_t right, std::uint32_t top,
+                                          std::uint32_t bottom)
+{
+    documentLeftMargin = left;
+    documentRightMargin = right;
+    documentTopMargin = top;
+    documentBottomMargin = bottom;
+}
+
+void RTFPageFormatter::getDocumentPageSize(std::uint32_t* height, std::uint32_t* width) const
+{
+    if (height)
+        *height = documentPageHeight;
+    if (width)
+        *width = documentPageWidth;
+}
+
+void RTFPageFormatter::releasePictureData()
+{
+    pictureKind = kPictureEmpty;
+    pictureData.reset();
+    croppedDib.reset();
+}
+
+// ---- Body channel ----
+
+void RTFPageFormatter::noteBodyLoss(Status status)
+{
+    if (bodyLoss == Status::ok)
+        bodyLoss = status;
+}
+
+Status RTFPageFormatter::writeToChunk(const void* bytes, std::uint32_t count)
+{
+    SpoolNode* node = spool.currentNode();
+    if (!node)
+        return Status::badArgument;
+    const Status s = node->append(bytes, count);
+    if (s != Status::ok)
+        noteBodyLoss(s);
+    return s;
+}
+
+Status RTFPageFormatter::flushBuffer()
+{
+    if (outputFill == 0)
+        return Status::ok;
+    const Status s = writeToChunk(outputBuffer.data(), outputFill);
+    outputFill = 0;
+    return s;
+}
+
+Status RTFPageFormatter::writeBytes(const char* bytes, std::uint32_t count)
+{
+    if (!bytes || count == 0)
+        return Status::ok;
+    if (outputBuffer.empty())
+        return Status::notAvailable;
+    if (outputFill + count > outputCapacity || outputFill + count < outputFill) {
+        if (const Status s = flushBuffer(); s != Status::ok)
+            return s;
+    }
+    if (count > outputCapacity) {
+        if (const Status s = writeToChunk(bytes, count); s != Status::ok)
+            return s;
+    } else {
+        std::memcpy(outputBuffer.data() + outputFill, bytes, count);
+        outputFill += count;
+    }
+    if (SpoolNode* node = spool.currentNode())
+        node->trackGroups(bytes, count);
+    return Status::ok;
+}
+
+Status RTFPageFormatter::writeString(const char* text)
+{
+    return text ? writeBytes(text, static_cast<std::uint32_t>(std::strlen(text))) : Status::ok;
+}
+
+Status RTFPageFormatter::writeRawToChunk(const void* bytes, std::uint32_t count)
+{
+    if (const Status s = flushBuffer(); s != Status::ok)
+        return s;
+    const auto* data = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const std::uint32_t piece = std::min<std::uint32_t>(count, 65535);
+        if (const Status s = writeToChunk(data, piece); s != Status::ok)
+            return s;
+        if (SpoolNode* node = spool.currentNode())
+            node->trackGroups(data, piece);
+        data += piece;
+        count -= piece;
+    }
+    return Status::ok;
+}
+
+Status RTFPageFormatter::writeEscapedText(const wchar_t* text, std::uint8_t, bool)
+{
+    if (!text)
+        return Status::ok;
+    const std::size_t length = std::wcslen(text);
+    if (length == 0)
+        return Status::ok;
+    // The setting matters only for hyphens, so it is read only for a text that holds one; a change still applies
+    // from the next text on.
+    if (std::wmemchr(text, L'-', length))
+        useOriginalHyphen = readUseOriginalHyphen();
+
+    std::size_t done = 0;
+    while (done < length) {
+        std::size_t consumed = 0;
+        std::size_t written = 0;
+        bool hadUnicode = false;
+        if (EncodeTextToRTF(text + done, length - done, escapeBuffer.data(), escapeBuffer.size(), &consumed, &written,
+                            false, &hadUnicode, nullptr) != WinError::ok ||
+            consumed == 0)
+            return Status::badArgument;
+        if (hadUnicode && std::strstr(escapeBuffer.data(), "\\u")) {
+            if (const Status s = writeBytes("\\uc1 ", 5); s != Status::ok)
+                return s;
+        }
+        if (const Status s = writeBytes(escapeBuffer.data(), static_cast<std::uint32_t>(written)); s != Status::ok)
+            return s;
+        done += consumed;
+    }
+    return Status::ok;
+}
+
+Status RTFPageFormatter::writeWideAsAnsi(const wchar_t* text)
+{
+    if (!text || !*text)
+        return Status::ok;
+    std::vector<char> bytes;
+    if (const Status s = toAnsi(text, static_cast<std::uint32_t>(std::wcslen(text)), bytes); s != Status::ok)
+        return s;
+    return writeBytes(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+}
+
+Status RTFPageFormatter::writeHexBytes(const std::uint8_t* data, std::uint32_t count)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    if (const Status s = flushBuffer(); s != Status::ok)
+        return s;
+    if (!data || outputBuffer.empty())
+        return count == 0 ? Status::ok : Status::badArgument;
+    const std::uint32_t pass = std::max<std::uint32_t>(outputCapacity / 2, 1);
+    while (count > 0) {
+        const std::uint32_t bytes = std::min(count, pass);
+        char* out = outputBuffer.data();
+        for (std::uint32_t i = 0; i < bytes; ++i) {
+            *out++ = kDigits[data[i] >> 4];
+            *out++ = kDigits[data[i] & 0x0F];
+        }
+        outputFill = 2 * bytes;
+        if (const Status s = flushBuffer(); s != Status::ok)
+            return s;
+        data += bytes;
+        count -= bytes;
+    }
+    return Status::ok;
+}
+
+// ---- Direct channel ----
+
+namespace {
+
+Status callHost(const QPEJobInfo* jobInfo, const char* bytes, std::uint16_t count)
+{
+    if (!jobInfo || !jobInfo->outputCallback)
+        return Status::badArgument;
+    std::uint16_t written = 0;
+    const std::uint32_t result = jobInfo->outputCallback(jobInfo->context, 0, count, &written, bytes);
+    if (result != 0)
+        return statusFrom(static_cast<std::int32_t>(result));
+    return written == count ? Status::ok : Status::shortWrite;
+}
+
+} // namespace
+
+Status RTFPageFormatter::writeDirect(const wchar_t* text, std::uint16_t length)
+{
+    if (length == 0)
+        return Status::ok;
+    if (!text)
+        return Status::badArgument;
+    return guarded([&] {
+        std::vector<char> bytes;
+        check(toAnsi(text, length, bytes));
+        // A text of up to 65,535 characters can need more bytes than one call of the host carries.
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const auto piece =
+                static_cast<std::uint16_t>(std::min<std::size_t>(bytes.size() - done, kLargestCallbackPiece));
+            check(callHost(jobInfo, bytes.data() + done, piece));
+            done += piece;
+        }
+        directColumn = static_cast<std::uint16_t>(std::min<std::size_t>(directColumn + bytes.size(), 0xFFFF));
+        if (directColumn > kDirectLineLength) {
+            check(callHost(jobInfo, "\r\n", 2));
+            directColumn = 0;
+        }
+    });
+}
+
+Status RTFPageFormatter::writeDirectLong(const wchar_t* text, std::uint32_t length)
+{
+    if (length < kLongDirectPiece)
+        return writeDirect(text, static_cast<std::uint16_t>(length));
+    if (!text)
+        return Status::badArgument;
+    return guarded([&] {
+        std::vector<char> bytes;
+        check(toAnsi(text, length, bytes));
+        std::vector<char> piece(kLongDirectPiece);
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const std::size_t count = std::min<std::size_t>(bytes.size() - done, kLongDirectPiece);
+            std::memcpy(piece.data(), bytes.data() + done, count);
+            check(callHost(jobInfo, piece.data(), static_cast<std::uint16_t>(count)));
+            done += count;
+        }
+        if (done > kDirectLineLength) {
+            check(callHost(jobInfo, "\r\n", 2));
+            directColumn = 0;
+        }
+    });
+}
+
+} // namespace qpe

@@ -1,0 +1,363 @@
+#include "exact/spool.h"
+
+#include "foundation/tempfile.h"
+
+#include <qpe/records.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace qpe {
+
+namespace {
+
+constexpr char kSpoolPrefix[] = "%rtf";
+constexpr std::size_t kTempNameSize = 513;
+constexpr DWORD kLargestWrite = 0x7FFFFFFF;
+constexpr std::uint32_t kLargestCopyBuffer = 65535;
+
+// Failures of the copy travel to its end as this value.
+struct QPError
+{
+    Status status;
+};
+
+void throwIf(Status status)
+{
+    if (status != Status::ok)
+        throw QPError{status};
+}
+
+} // namespace
+
+SpoolNode::~SpoolNode()
+{
+    handle_.reset();
+    if (created_ && !path_.empty())
+        DeleteFileA(path_.c_str());
+}
+
+Status SpoolNode::open()
+{
+    DWORD disposition = OPEN_ALWAYS;
+    if (!created_) {
+        char folder[MAX_PATH + 1] = {};
+        if (!GetTempPathA(MAX_PATH, folder))
+            return Status::shortWrite;
+        char name[kTempNameSize] = {};
+        if (!CreateUniqueTempFileA(folder, kSpoolPrefix, name, sizeof name))
+            return Status::shortWrite;
+        path_ = name;
+        disposition = CREATE_ALWAYS;
+    }
+    if (!handle_) {
+        handle_.reset(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!handle_) {
+            // The unique name was taken by an empty file of ours; it is deleted with the node.
+            created_ = true;
+            return Status::failed;
+        }
+    }
+    created_ = true;
+    return Status::ok;
+}
+
+Status SpoolNode::append(const void* bytes, std::uint32_t count)
+{
+    if (!bytes || count == 0)
+        return Status::ok;
+    if (!handle_) {
+        if (const Status s = open(); s != Status::ok)
+            return s;
+        SetFilePointer(handle_.get(), 0, nullptr, FILE_END);
+    }
+    const auto* data = static_cast<const char*>(bytes);
+    while (count > 0) {
+        const DWORD piece = std::min<DWORD>(count, kLargestWrite);
+        DWORD written = 0;
+        if (!WriteFile(handle_.get(), data, piece, &written, nullptr))
+            return Status::failed;
+        if (written != piece)
+            return Status::shortWrite;
+        data += piece;
+        count -= piece;
+    }
+    return Status::ok;
+}
+
+Status SpoolNode::writeChecked(const void* bytes, std::uint32_t count)
+{
+    if (!bytes || count == 0)
+        return Status::ok;
+    if (!handle_) {
+        if (const Status s = open(); s != Status::ok)
+            return s;
+    }
+    if (SetFilePointer(handle_.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        return Status::shortWrite;
+    return append(bytes, count);
+}
+
+Status SpoolNode::appendShort(const void* bytes, std::uint16_t count)
+{
+    if (!bytes || count == 0)
+        return Status::ok;
+    if (!handle_) {
+        if (const Status s = open(); s != Status::ok)
+            return s;
+        SetFilePointer(handle_.get(), 0, nullptr, FILE_END);
+    }
+    DWORD written = 0;
+    if (!WriteFile(handle_.get(), bytes, count, &written, nullptr)) {
+        switch (GetLastError()) {
+        case ERROR_HANDLE_DISK_FULL:
+            return Status::shortWrite;
+        case ERROR_INVALID_USER_BUFFER:
+            return Status::badArgument;
+        default:
+            return Status::failed;
+        }
+    }
+    return written == count ? Status::ok : Status::shortWrite;
+}
+
+Status SpoolNode::close()
+{
+    handle_.reset();
+    return Status::ok;
+}
+
+void SpoolNode::trackGroups(const char* bytes, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const char c = bytes[i];
+        if (afterBackslash_) {
+            // A control symbol: an escaped brace or backslash opens and closes nothing.
+            afterBackslash_ = false;
+            continue;
+        }
+        if (c == '\\')
+            afterBackslash_ = true;
+        else if (c == '{')
+            ++openGroups_;
+        else if (c == '}' && openGroups_ > 0)
+            --openGroups_;
+    }
+}
+
+TempFileSpool::~TempFileSpool()
+{
+    clear();
+}
+
+void TempFileSpool::clear()
+{
+    // Iteratively, so that no number of pages or horizontal pages deepens the stack.
+    std::unique_ptr<SpoolNode> page = std::move(head_);
+    current_ = nullptr;
+    while (page) {
+        std::unique_ptr<SpoolNode> below = std::move(page->down_);
+        while (below) {
+            std::unique_ptr<SpoolNode> next = std::move(below->down_);
+            below.reset();
+            below = std::move(next);
+        }
+        std::unique_ptr<SpoolNode> next = std::move(page->right_);
+        if (next)
+            next->left_ = nullptr;
+        page.reset();
+        page = std::move(next);
+    }
+}
+
+Status TempFileSpool::init()
+{
+    if (head_)
+        return Status::ok;
+    head_ = std::make_unique<SpoolNode>(0, 0);
+    current_ = head_.get();
+    return Status::ok;
+}
+
+SpoolNode* TempFileSpool::currentPageNode() const
+{
+    SpoolNode* node = current_;
+    while (node && node->up_)
+        node = node->up_;
+    return node;
+}
+
+Status TempFileSpool::makeCurrent(SpoolNode* node)
+{
+    if (node == current_)
+        return Status::ok;
+    const Status s = current_ ? current_->close() : Status::ok;
+    if (s != Status::ok)
+        return s;
+    current_ = node;
+    return Status::ok;
+}
+
+Status TempFileSpool::nextPage()
+{
+    if (!current_)
+        return Status::badArgument;
+    current_->close();
+    SpoolNode* page = currentPageNode();
+    if (!page->right_) {
+        page->right_ = std::make_unique<SpoolNode>(0, page->column_ + 1);
+        page->right_->left_ = page;
+    }
+    current_ = page->right_.get();
+    return Status::ok;
+}
+
+Status TempFileSpool::moveDown()
+{
+    if (!current_)
+        return Status::badArgument;
+    current_->close();
+    if (!current_->down_) {
+        current_->down_ = std::make_unique<SpoolNode>(current_->level_ + 1, current_->column_);
+        current_->down_->up_ = current_;
+    }
+    current_ = current_->down_.get();
+    return Status::ok;
+}
+
+Status TempFileSpool::moveLeft()
+{
+    if (!current_)
+        return Status::badArgument;
+    if (!current_->left_)
+        return Status::notAvailable;
+    return makeCurrent(current_->left_);
+}
+
+Status TempFileSpool::moveUp()
+{
+    if (!current_)
+        return Status::badArgument;
+    if (!current_->up_)
+        return Status::notAvailable;
+    return makeCurrent(current_->up_);
+}
+
+Status TempFileSpool::goUpToLevel(std::uint32_t level)
+{
+    if (!current_)
+        return Status::badArgument;
+    if (current_->level_ < level)
+        return Status::notAvailable;
+    SpoolNode* node = current_;
+    while (node && node->level_ != level)
+        node = node->up_;
+    if (!node)
+        return Status::badArgument;
+    return makeCurrent(node);
+}
+
+Status TempFileSpool::goDownToLevel(std::uint32_t level, bool create)
+{
+    if (!current_ || current_->level_ > level)
+        return Status::badArgument;
+    SpoolNode* start = current_;
+    SpoolNode* node = start;
+    while (node->level_ < level) {
+        if (!node->down_) {
+            if (!create)
+                return Status::notAvailable;
+            current_ = node;
+            const Status s = moveDown();
+            current_ = start;
+            if (s != Status::ok)
+                return s;
+        }
+        node = node->down_.get();
+    }
+    if (node != start) {
+        start->close();
+        current_ = node;
+    }
+    return Status::ok;
+}
+
+Status TempFileSpool::goToLevel(std::uint32_t level, bool create)
+{
+    if (!current_)
+        return Status::badArgument;
+    return current_->level_ > level ? goUpToLevel(level) : goDownToLevel(level, create);
+}
+
+Status TempFileSpool::copyToOutput(const QPEJobInfo* jobInfo, bool reinit, void* buffer, std::uint32_t bufferSize)
+{
+    for (SpoolNode* page = head_.get(); page; page = page->right_.get()) {
+        if (const Status s = SpoolCopyToOutput(page, jobInfo, buffer, bufferSize); s != Status::ok)
+            return s;
+    }
+    clear();
+    return reinit ? init() : Status::ok;
+}
+
+namespace {
+
+// One node's file to the host, in pieces of the copy buffer's size.
+void copyNode(SpoolNode& node, HANDLE file, const QPEJobInfo& jobInfo, char* buffer, std::uint32_t bufferSize)
+{
+    LARGE_INTEGER length{};
+    if (!GetFileSizeEx(file, &length) || SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
+        throw QPError{Status::badArgument};
+    std::uint64_t remaining = static_cast<std::uint64_t>(length.QuadPart);
+    while (remaining > 0) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::uint64_t>(remaining, bufferSize));
+        DWORD read = 0;
+        if (!ReadFile(file, buffer, piece, &read, nullptr) || read != piece)
+            throw QPError{Status::badArgument};
+        std::uint16_t written = 0;
+        const std::uint32_t result =
+            jobInfo.outputCallback(jobInfo.context, 0, static_cast<std::uint16_t>(piece), &written, buffer);
+        if (result != 0)
+            throw QPError{statusFrom(static_cast<std::int32_t>(result))};
+        if (written != piece)
+            throw QPError{Status::shortWrite};
+        remaining -= piece;
+    }
+    throwIf(node.close());
+}
+
+} // namespace
+
+Status SpoolCopyToOutput(SpoolNode* node, const QPEJobInfo* jobInfo, void* buffer, std::uint32_t bufferSize)
+{
+    if (!jobInfo || !jobInfo->outputCallback)
+        return Status::badArgument;
+    std::vector<char> ownBuffer;
+    char* copyBuffer = static_cast<char*>(buffer);
+    // The host takes at most 65,535 bytes a call.
+    std::uint32_t copySize = std::min(bufferSize, kLargestCopyBuffer);
+    if (!copyBuffer || copySize == 0) {
+        for (copySize = kLargestCopyBuffer; copySize > 0; copySize /= 2) {
+            try {
+                ownBuffer.resize(copySize);
+                break;
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        if (copySize == 0)
+            return Status::outOfMemory;
+        copyBuffer = ownBuffer.data();
+    }
+    try {
+        // The page's own node, then its horizontal pages, in a loop so that no column deepens the stack.
+        for (; node; node = node->down()) {
+            throwIf(node->open());
+            copyNode(*node, node->handle_.get(), *jobInfo, copyBuffer, copySize);
+        }
+    } catch (const QPError& error) {
+        return error.status;
+    }
+    return Status::ok;
+}
+
+} // namespace qpe
