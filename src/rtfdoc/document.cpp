@@ -1,0 +1,174 @@
+#include "rtfdoc/document.h"
+
+#include "foundation/tempfile.h"
+
+#include <windows.h>
+
+namespace qpe {
+
+namespace {
+constexpr std::size_t kBodyBufferSize = 10240;
+constexpr std::size_t kCopyBlockSize = 10240;
+constexpr std::size_t kPathChars = 261;
+constexpr wchar_t kBodyPrefix[] = L"rtfe";
+} // namespace
+
+CRTFDocument::CRTFDocument() : bodyWriter_(std::in_place, kBodyBufferSize) {}
+
+CRTFDocument::~CRTFDocument()
+{
+    close();
+}
+
+WinError CRTFDocument::open(const wchar_t* tempFolder)
+{
+    close();
+    // Nothing of an earlier job may reach this one.
+    bodyWriter_.emplace(kBodyBufferSize);
+    info_ = CRTFDocumentInfo();
+    documentPageSetup_ = CRTFPageSetupInfo();
+    defaultTextFormat_.clear();
+    currentTextFormat_.clear();
+    paragraphFormat_.reinitialize();
+    textFormatStack_.clear();
+    paragraphFormatStack_.clear();
+    outsideHeader_.reset();
+    outsideFooter_.reset();
+    contentWritten_ = false;
+    fitTextOpen_ = false;
+
+    if (tempFolder) {
+        tempFolder_ = tempFolder;
+    } else {
+        wchar_t folder[kPathChars] = {};
+        GetTempPathW(kPathChars - 1, folder);
+        tempFolder_ = folder;
+    }
+    wchar_t path[kPathChars] = {};
+    if (!CreateUniqueTempFileW(tempFolder_.c_str(), kBodyPrefix, path, kPathChars - 1))
+        return WinError::noUniqueName;
+    bodyPath_ = path;
+    bodyFile_.reset(_wfopen(path, L"w+b"));
+    if (!bodyFile_)
+        return WinError::openFailed;
+    bodyWriter_->attach(bodyFile_.get());
+
+    colorTable_.init();
+    if (const auto status = fontTable_.init(); !succeeded(status))
+        return status;
+    styleSheet_.init(this);
+    dibWmfWrapper_.init();
+
+    defaultTextFormat_.attach(body(), &colorTable_, &fontTable_, this);
+    currentTextFormat_.attach(body(), &colorTable_, &fontTable_, this);
+    currentTextFormat_.copyFormat(defaultTextFormat_);
+    paragraphFormat_.attach(body(), &colorTable_, this);
+
+    sectionPageSetup_ = documentPageSetup_;
+    pageCount_ = 0;
+    headerOpen_ = footerOpen_ = headerWritten_ = footerWritten_ = false;
+    doNotBalanceSBCSAndDBCS_ = false;
+    nextShapeId_ = 1;
+    return WinError::ok;
+}
+
+WinError CRTFDocument::close()
+{
+    bodyWriter_->detach();
+    bodyFile_.reset();
+    if (!bodyPath_.empty()) {
+        DeleteFileW(bodyPath_.c_str());
+        bodyPath_.clear();
+    }
+    colorTable_.clear();
+    fontTable_.clear();
+    styleSheet_.clear();
+    tempFolder_.clear();
+    return WinError::ok;
+}
+
+WinError CRTFDocument::setDoNotBalanceSBCSAndDBCS(bool on)
+{
+    doNotBalanceSBCSAndDBCS_ = on;
+    return WinError::ok;
+}
+
+WinError CRTFDocument::setPageSetup(const CRTFPageSetupInfo& setup)
+{
+    if (pageCount_ > 0)
+        return WinError::alreadyAssigned;
+    documentPageSetup_.copyFrom(setup);
+    sectionPageSetup_.copyFrom(setup);
+    return WinError::ok;
+}
+
+WinError CRTFDocument::prepare()
+{
+    if (bodyFile_) {
+        if (const auto status = bodyWriter_->flush(); !succeeded(status))
+            return status;
+    }
+    return RunSteps([&] { return info_.prepare(); }, [&] { return sectionPageSetup_.prepare(); },
+                    [&] { return fontTable_.prepare(); }, [&] { return colorTable_.prepare(); });
+}
+
+WinError CRTFDocument::write(IRTFWriter* writer)
+{
+    if (!writer)
+        return WinError::invalidParameter;
+    const char* head = doNotBalanceSBCSAndDBCS_ ? "{\\rtf1\\ansi\\uc1\\deff0\\dntblnsbdb" : "{\\rtf1\\ansi\\uc1\\deff0";
+    return RunSteps([&] { return writer->writeControlWord(head); }, [&] { return properties_.write(writer); },
+                    [&] { return info_.write(writer); }, [&] { return fontTable_.write(writer); },
+                    [&] { return colorTable_.write(writer); }, [&] { return styleSheet_.write(writer); },
+                    [&] { return documentPageSetup_.write(writer); }, [&] { return defaultTextFormat_.write(writer); },
+                    [&] { return copyBody(writer); }, [&] { return writer->endGroup(); });
+}
+
+WinError CRTFDocument::copyBody(IRTFWriter* writer)
+{
+    if (!writer || !bodyFile_)
+        return WinError::invalidParameter;
+    std::FILE* file = bodyFile_.get();
+    if (std::fseek(file, 0, SEEK_SET) != 0)
+        return WinError::seekFailed;
+    std::vector<char> block(kCopyBlockSize);
+    const bool wasBuffered = writer->isBuffered();
+    writer->setBuffered(false);
+
+    WinError status = WinError::ok;
+    bool first = true;
+    std::size_t read = 0;
+    do {
+        read = std::fread(block.data(), 1, block.size(), file);
+        if (read > 0) {
+            // The default format ends in a control word; the body may begin with a digit or a letter, which
+            // would run into it, so the first block takes the delimiter.
+            status = first ? writer->writeRaw(block.data(), read) : writer->writeBytes(block.data(), read);
+            first = false;
+        }
+    } while (succeeded(status) && read == block.size());
+    // A failed read is no end of the body: the document would be cut short.
+    if (succeeded(status) && std::ferror(file))
+        status = WinError::readFault;
+
+    writer->setBuffered(wasBuffered);
+    return status;
+}
+
+WinError CRTFDocument::saveToFile(const wchar_t* path)
+{
+    if (!path)
+        return WinError::invalidParameter;
+    if (const auto status = prepare(); !succeeded(status))
+        return status;
+    std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path, L"wb"));
+    if (!file)
+        return WinError::openFailed;
+    CRTFBufferedWriter writer(kBodyBufferSize);
+    writer.attach(file.get());
+    const auto status = write(&writer);
+    const auto flushed = writer.detach();
+    return succeeded(status) ? flushed : status;
+}
+
+} // namespace qpe

@@ -1,0 +1,180 @@
+#include "rtfdoc/style_sheet.h"
+
+#include "rtfdoc/document.h"
+#include "rtfdoc/font_table.h"
+
+#include <cstdio>
+
+namespace qpe {
+
+namespace {
+constexpr char kNormalWords[] = "\\nowidctlpar\\widctlpar\\ql\\li0\\ri0\\faauto\\itap0\\f0\\fs20\\snext0 \\sbasedon0";
+
+template <typename T>
+int order(T a, T b)
+{
+    return a < b ? -1 : a > b ? 1 : 0;
+}
+} // namespace
+
+void CRTFStyle::setTabs(const TabStopArray& tabs)
+{
+    for (const auto& tab : tabs)
+        addTab(tab);
+}
+
+void CRTFStyle::setName(const wchar_t* name)
+{
+    if (name)
+        name_ = name;
+    else
+        name_.reset();
+}
+
+int CRTFStyle::compare(const CRTFStyle& other) const
+{
+    if (kind_ != other.kind_)
+        return order(kind_, other.kind_);
+    if (!name_ || !other.name_) {
+        // A style without a name comes before any other of its kind, also another without a name.
+        if (!name_)
+            return -1;
+        return 1;
+    }
+    if (const int c = CompareNoCase(name_->c_str(), other.name_->c_str()); c != 0)
+        return c;
+    if (custom_ != other.custom_)
+        return custom_ ? -1 : 1;
+    if (fontSize_ != other.fontSize_)
+        return order(fontSize_, other.fontSize_);
+    int c = 0;
+    CompareTabArrays(tabs_, other.tabs_, &c);
+    return c;
+}
+
+WinError CRTFStyle::writeFormatting(IRTFWriter* writer) const
+{
+    for (const auto& tab : tabs_) {
+        if (tab.getPosition() == 0)
+            continue;
+        if (const auto status = WriteTabStop(tab, writer); !succeeded(status))
+            return status;
+    }
+    if (fontSize_ > 0) {
+        char word[32];
+        std::snprintf(word, sizeof word, "\\fs%d", static_cast<int>(2 * fontSize_));
+        return writer->writeControlWord(word);
+    }
+    return WinError::ok;
+}
+
+WinError CRTFStyle::write(IRTFWriter* writer)
+{
+    if (!writer)
+        return WinError::invalidParameter;
+    if (const auto status = writer->beginGroup(); !succeeded(status))
+        return status;
+    char words[128];
+    const auto number = static_cast<unsigned long long>(number_);
+    switch (kind_) {
+    case RTFStyleKind::normal:
+        std::snprintf(words, sizeof words, "%s", kNormalWords);
+        break;
+    case RTFStyleKind::character:
+        std::snprintf(words, sizeof words, "\\*\\cs%llu\\nowidctlpar\\additive \\sbasedon0", number);
+        break;
+    case RTFStyleKind::paragraph:
+        std::snprintf(words, sizeof words, "\\s%llu\\nowidctlpar \\sbasedon0", number);
+        break;
+    default:
+        return WinError::ok;
+    }
+    if (const auto status = writer->writeControlWord(words); !succeeded(status))
+        return status;
+    if (const auto status = writeFormatting(writer); !succeeded(status))
+        return status;
+
+    WinError status = WinError::ok;
+    if (name_) {
+        status = writer->writeText(name_->c_str());
+    } else if (kind_ == RTFStyleKind::normal) {
+        status = writer->writeRaw("Normal");
+    } else {
+        char name[32];
+        std::snprintf(name, sizeof name, "Style%llu", number);
+        status = writer->writeRaw(name);
+    }
+    if (!succeeded(status))
+        return status;
+    return writer->writeRaw(";}\r\n");
+}
+
+WinError CRTFStyleSheet::init(const CRTFDocument* document)
+{
+    clear();
+    if (document) {
+        auto normal = std::make_unique<CRTFStyle>(RTFStyleKind::normal, 0, false);
+        normal->setSize(static_cast<int>(document->getDefaultTextFormat().getFontSize()));
+        styles_.push_back(std::move(normal));
+        nextStyleNumber_ = kFirstCustomNumber;
+    }
+    return WinError::ok;
+}
+
+void CRTFStyleSheet::clear()
+{
+    styles_.clear();
+    nextStyleNumber_ = kFirstCustomNumber;
+}
+
+WinError CRTFStyleSheet::addParagraphStyle(const wchar_t* name, CRTFStyle** out)
+{
+    auto style = std::make_unique<CRTFStyle>(RTFStyleKind::paragraph, nextStyleNumber_, true);
+    if (name)
+        style->setName(name);
+    ++nextStyleNumber_;
+    if (out)
+        *out = style.get();
+    styles_.push_back(std::move(style));
+    return WinError::ok;
+}
+
+bool CRTFStyleSheet::findStyleByTabs(const TabStopArray& tabs, CRTFStyle** out) const
+{
+    for (const auto& style : styles_) {
+        int c = 0;
+        CompareTabArrays(style->getTabs(), tabs, &c);
+        if (c == 0) {
+            if (out)
+                *out = style.get();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CRTFStyleSheet::hasStyle(std::uint64_t number) const
+{
+    for (const auto& style : styles_) {
+        if (style->getNumber() == number)
+            return true;
+    }
+    return false;
+}
+
+WinError CRTFStyleSheet::write(IRTFWriter* writer)
+{
+    if (!writer)
+        return WinError::invalidParameter;
+    if (styles_.empty())
+        return WinError::ok;
+    if (const auto status = writer->writeControlWord("{\\stylesheet\r\n"); !succeeded(status))
+        return status;
+    for (const auto& style : styles_) {
+        if (const auto status = style->write(writer); !succeeded(status))
+            return status;
+    }
+    return writer->writeControlWord("}\r\n");
+}
+
+} // namespace qpe
