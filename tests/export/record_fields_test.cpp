@@ -1,0 +1,94 @@
+#include "export/base/record_fields.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <qpe/records.h>
+#include <vector>
+#include <windows.h>
+
+namespace qpe {
+namespace {
+
+// A record of `size` bytes placed right before a page that cannot be read, so that any read beyond it faults.
+class GuardedRecord
+{
+public:
+    explicit GuardedRecord(std::size_t size)
+    {
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        page_ = info.dwPageSize;
+        base_ = static_cast<std::byte*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD old = 0;
+        VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
+        record_ = base_ + page_ - size;
+        std::memset(record_, 0xAB, size);
+        const auto size16 = static_cast<std::uint16_t>(size);
+        std::memcpy(record_, &size16, sizeof(size16));
+    }
+    ~GuardedRecord() { VirtualFree(base_, 0, MEM_RELEASE); }
+    GuardedRecord(const GuardedRecord&) = delete;
+    GuardedRecord& operator=(const GuardedRecord&) = delete;
+
+    const QPEFormatInitInfo* info() const { return reinterpret_cast<const QPEFormatInitInfo*>(record_); }
+
+private:
+    std::size_t page_ = 0;
+    std::byte* base_ = nullptr;
+    std::byte* record_ = nullptr;
+};
+
+struct LocaleCase
+{
+    std::size_t size;
+    std::uint32_t locale;
+    std::uint32_t secondLocale;
+};
+
+// The record's bytes after the size word are all 0xAB, so a covered byte reads 0xAB and an uncovered one 0.
+TEST(FieldOr, ReadsOnlyTheBytesTheRecordCovers)
+{
+    const LocaleCase cases[] = {
+        {200, 0x400, 0x400},          // neither locale is there
+        {344, 0x400, 0x400},          // the record ends right before localeId
+        {345, 0xAB, 0x400},           // one byte of localeId: the rest reads as 0
+        {347, 0xABABAB, 0x400},       //
+        {348, 0xABABABAB, 0x400},     // localeId whole, secondLocaleId not at all
+        {350, 0xABABABAB, 0xABAB},    //
+        {392, 0xABABABAB, 0xABABABAB} // the whole record
+    };
+    for (const auto& c : cases) {
+        GuardedRecord record(c.size);
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(fieldOr(record.info(), &QPEFormatInitInfo::localeId, 0x400u), c.locale);
+        EXPECT_EQ(fieldOr(record.info(), &QPEFormatInitInfo::secondLocaleId, 0x400u), c.secondLocale);
+    }
+}
+
+TEST(FieldOr, APointerNotCoveredWholeIsAbsent)
+{
+    for (std::size_t size : {264u, 265u, 271u}) {
+        GuardedRecord record(size);
+        EXPECT_EQ(fieldOr(record.info(), &QPEFormatInitInfo::optionString, nullptr), nullptr) << size;
+    }
+    GuardedRecord whole(272);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fieldOr(whole.info(), &QPEFormatInitInfo::optionString, nullptr)),
+              0xABABABABABABABABull);
+}
+
+TEST(FieldOr, ANullRecordGivesTheDefault)
+{
+    const QPEFormatInitInfo* none = nullptr;
+    EXPECT_EQ(fieldOr(none, &QPEFormatInitInfo::localeId, 0x400u), 0x400u);
+    EXPECT_FALSE(covers(none, &QPEFormatInitInfo::structSize));
+}
+
+TEST(Covers, NeedsTheWholeField)
+{
+    GuardedRecord short227(227), whole228(228);
+    EXPECT_FALSE(covers(short227.info(), &QPEFormatInitInfo::promptForOptions));
+    EXPECT_TRUE(covers(whole228.info(), &QPEFormatInitInfo::promptForOptions));
+}
+
+} // namespace
+} // namespace qpe
