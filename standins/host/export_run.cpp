@@ -1,0 +1,131 @@
+#include "export_run.h"
+
+#include "export_module.h"
+#include "host_error.h"
+#include "page_source.h"
+#include "pending_output.h"
+
+#include "foundation/owners.h"
+
+#include <optional>
+
+namespace qpe::host {
+namespace {
+
+// What the module's write callback reaches.
+struct OutputSink
+{
+    PendingOutput& output;
+    Progress& progress;
+};
+
+std::uint32_t writeOutput(void* context, std::uint32_t, std::uint16_t length, std::uint16_t* written, const void* data)
+{
+    auto& sink = *static_cast<OutputSink*>(context);
+    if (written)
+        *written = 0;
+    if (!written || (length && !data) || !sink.output.write(data, length))
+        return 1;
+    *written = length;
+    sink.progress.bytesWritten(sink.output.bytesWritten());
+    return 0;
+}
+
+std::wstring failure(ExportFormat& format, std::uint32_t status)
+{
+    std::wstring text = statusText(status);
+    if (const std::wstring message = format.errorText(); !message.empty())
+        text += L": " + message;
+    return text;
+}
+
+class Job
+{
+public:
+    Job(ExportFormat& format, Progress& progress) : format_(format), progress_(progress) {}
+
+    // Every page is handed over one behind, so that the last one needed is known to be the last.
+    void run(PageSource& pages)
+    {
+        const auto range = format_.pageRange();
+        std::optional<Page> pending;
+        std::uint32_t read = 0;
+        while (auto page = pages.next()) {
+            ++read;
+            progress_.pageRead(page->number, sent_);
+            if (range && range->last && page->number > range->last)
+                break;
+            std::uint32_t needed = 1;
+            if (const auto status = format_.pageNeeded(page->number, needed))
+                throw HostError(L"the module cannot tell whether the page is wanted: " + failure(format_, status),
+                                page->where());
+            if (!needed)
+                continue;
+            if (pending)
+                send(*pending, false);
+            pending = std::move(page);
+        }
+        if (!pending)
+            throw HostError(read ? L"no page of the inputs lies in the page range" : L"the inputs hold no pages");
+        send(*pending, true);
+    }
+
+private:
+    void send(const Page& page, bool last)
+    {
+        const auto status = page.file.empty() ? format_.processMemory(page.number, last, page.bytes)
+                                              : format_.processFile(page.number, last, page.file);
+        if (status)
+            throw HostError(L"the module refused the page: " + failure(format_, status), page.where());
+        ++sent_;
+    }
+
+    ExportFormat& format_;
+    Progress& progress_;
+    std::uint32_t sent_ = 0;
+};
+
+} // namespace
+
+void runExport(const HostOptions& options, const std::wstring& modulePath, Progress& progress)
+{
+    PageSource pages(options.inputs);
+    PendingOutput output(options.output);
+    ExportModule module(modulePath);
+    const auto format = module.open(formatRequest(options), options.narrow);
+
+    // The module measures text on this; a memory DC matches the screen and needs no printer.
+    const UniqueDC measuring(CreateCompatibleDC(nullptr));
+    OutputSink sink{output, progress};
+    if (const auto status = format->startJob(&sink, writeOutput, measuring.get()))
+        throw HostError(L"the job could not be started: " + failure(*format, status));
+
+    Job(*format, progress).run(pages);
+
+    if (const auto status = format->endJob()) {
+        std::wstring what = L"the document could not be written: " + failure(*format, status);
+        if (const std::wstring reason = output.failureText(); !reason.empty())
+            what += L" (" + reason + L")";
+        throw HostError(what, options.output);
+    }
+    output.commit();
+}
+
+std::wstring defaultModulePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0)
+            return L"rtfexport.dll";
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    const auto slash = path.find_last_of(L"\\/");
+    return (slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1)) + L"rtfexport.dll";
+}
+
+} // namespace qpe::host
