@@ -96,6 +96,8 @@ void runExport(const HostOptions& options, const std::wstring& modulePath, Progr
 
     // The module measures text on this; a memory DC matches the screen and needs no printer.
     const UniqueDC measuring(CreateCompatibleDC(nullptr));
+    if (!measuring)
+        throw HostError(L"no device context to measure text on: " + systemMessage(GetLastError()));
     OutputSink sink{output, progress};
     if (const auto status = format->startJob(&sink, writeOutput, measuring.get()))
         throw HostError(L"the job could not be started: " + failure(*format, status));
