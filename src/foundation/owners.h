@@ -181,10 +181,33 @@ public:
         if (previous_ && previous_ != HGDI_ERROR)
             SelectObject(dc_, previous_);
     }
+    // Whether the object was selected.
+    explicit operator bool() const noexcept { return previous_ && previous_ != HGDI_ERROR; }
 
 private:
     HDC dc_;
     HGDIOBJ previous_;
+};
+
+// The device context of a metafile being recorded. finish() closes the recording and hands over the metafile; a
+// recording that is never finished is closed and its metafile deleted.
+class MetafileRecording
+{
+public:
+    explicit MetafileRecording(HDC dc) noexcept : dc_(dc) {}
+    MetafileRecording(const MetafileRecording&) = delete;
+    MetafileRecording& operator=(const MetafileRecording&) = delete;
+    ~MetafileRecording()
+    {
+        if (dc_)
+            DeleteMetaFile(CloseMetaFile(dc_));
+    }
+    HDC get() const noexcept { return dc_; }
+    explicit operator bool() const noexcept { return dc_ != nullptr; }
+    HMETAFILE finish() noexcept { return CloseMetaFile(std::exchange(dc_, nullptr)); }
+
+private:
+    HDC dc_;
 };
 
 // A locked global memory block; unlocks on destruction.
