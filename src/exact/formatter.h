@@ -339,6 +339,18 @@ protected:
 
     // The first failed write into the spool: the body has lost bytes, so the document cannot be completed.
     Status bodyLoss = Status::ok;
+
+    // ---- Object writers: routines outside the table of virtual operations. ----
+public:
+    // The whole thickness of a border line: its strokes and the gaps between them.
+    Status BorderLineThickness(IPageLine* line, Twips* thickness);
+    // The current picture's crop amounts as shape properties and as picture words; no export path writes them.
+    Status writeShapeCrop();
+    Status writePictCrop();
+
+protected:
+    // The current picture lies wholly in a margin, so nothing of it is drawn.
+    bool pictureOutsideText = false;
 };
 
 // Output capacity of the formatter's body buffer.

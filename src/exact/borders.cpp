@@ -1,0 +1,124 @@
+// Paragraph borders inside a text box: the top side on the first paragraph, the bottom side on the last, the right
+// and left sides on every paragraph, spaced from the text by the box's base indents.
+
+#include "exact/formatter.h"
+#include "exact/words.h"
+
+#include "foundation/guard.h"
+
+#include <wrl/client.h>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+// Widths from this one on get no width word.
+constexpr Twips kWidestParagraphPen = 75;
+// A side without a line that must still keep the text at its distance is drawn as a thin white line.
+constexpr Twips kSpacerWidth = 10;
+
+const char* sideWord(std::uint32_t side)
+{
+    switch (side) {
+    case QPE_SIDE_TOP:
+        return "\\brdrt";
+    case QPE_SIDE_RIGHT:
+        return "\\brdrr";
+    case QPE_SIDE_BOTTOM:
+        return "\\brdrb";
+    case QPE_SIDE_LEFT:
+        return "\\brdrl";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+// The words come in the order top, bottom, right, left.
+Status RTFPageFormatter::writeParagraphBorders(IPageBorder* border, bool firstParagraph, bool lastParagraph,
+                                               Twips baseLeftIndent, Twips baseRightIndent)
+{
+    return guarded([&] {
+        required(border);
+        auto writeSide = [&](std::uint32_t side, Twips spacing) {
+            ComPtr<IPageLine> line;
+            checkHr(border->getSide(side, &line));
+            check(writeParagraphBorderSide(side, line.Get(), spacing));
+        };
+        if (firstParagraph)
+            writeSide(QPE_SIDE_TOP, 0);
+        if (lastParagraph)
+            writeSide(QPE_SIDE_BOTTOM, 0);
+        writeSide(QPE_SIDE_RIGHT, baseRightIndent);
+        writeSide(QPE_SIDE_LEFT, baseLeftIndent);
+    });
+}
+
+Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine* line, Twips spacing)
+{
+    return guarded([&] {
+        required(line);
+        COLORREF color = kNoColor;
+        Twips width = 0;
+        std::uint32_t style = 0;
+        checkHr(line->getColor(&color));
+        checkHr(line->getWidth(&width));
+        checkHr(line->getStyle(&style));
+        const std::uint32_t strokes = strokesOf(style);
+        if (strokes == 0 && spacing == 0)
+            return;
+        const char* word = sideWord(side);
+        if (!word)
+            fail(Status::badArgument);
+        check(writeString(word));
+
+        if (strokes == 0) {
+            check(writeFormatted(*this, "\\brdrs\\brdrw%d\\brsp%d", kSpacerWidth, spacing));
+            check(registerColor(kNoColor));
+            check(writeBorderColorRef(kNoColor));
+            return;
+        }
+        switch (strokes) {
+        case 1:
+            switch (dashOf(style)) {
+            case 1:
+                check(writeString("\\brdrs"));
+                break;
+            case 2:
+                check(writeString("\\brdrdash"));
+                break;
+            case 3:
+                check(writeString("\\brdrdashsm"));
+                break;
+            default:
+                fail(Status::badArgument);
+            }
+            break;
+        case 2:
+            check(writeString("\\brdrdb"));
+            break;
+        case 3:
+            check(writeString("\\brdrtriple"));
+            break;
+        default:
+            break; // no word for four or more strokes
+        }
+        if (width < kWidestParagraphPen)
+            check(writeFormatted(*this, "\\brdrw%d", width));
+        check(writeFormatted(*this, "\\brsp%d", spacing));
+        check(registerColor(color));
+        check(writeBorderColorRef(color));
+    });
+}
+
+Status RTFPageFormatter::writeBorderColorRef(COLORREF color)
+{
+    if (const FormatterColorEntry* entry = findColor(colorList, color))
+        return writeFormatted(*this, "\\brdrcf%u ", entry->index);
+    return Status::ok;
+}
+
+} // namespace qpe

@@ -1,0 +1,293 @@
+// Text frames: a paragraph group anchored to the page at the object's rectangle, with the border sides and shading of
+// the object's format, and the HYPERLINK field that wraps a frame or a run that carries a link.
+
+#include "exact/formatter.h"
+#include "exact/words.h"
+
+#include "foundation/files.h"
+#include "foundation/guard.h"
+
+#include <wrl/client.h>
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+// RTF allows at most 75 twips for a border pen.
+constexpr std::uint32_t kWidestBorderPen = 75;
+
+bool isEmpty(BSTR text)
+{
+    return SysStringLen(text) == 0;
+}
+
+// The word of a side's strokes, or null when RTF has none for them.
+const char* borderLineWord(std::uint32_t style)
+{
+    switch (strokesOf(style)) {
+    case 1:
+        switch (dashOf(style)) {
+        case 1:
+            return "\\brdrs";
+        case 2:
+            return "\\brdrdash";
+        case 3:
+            return "\\brdrdot";
+        default:
+            return nullptr;
+        }
+    case 2:
+        return "\\brdrdb";
+    case 3:
+        return "\\brdrtriple";
+    default:
+        return nullptr;
+    }
+}
+
+bool drawsNothing(std::uint32_t style, std::uint32_t width, COLORREF color)
+{
+    return color == kNoColor || width == 0 || strokesOf(style) == 0;
+}
+
+struct Shadow
+{
+    std::uint32_t on = 0;
+    COLORREF color = kNoColor;
+    Twips dx = 0, dy = 0;
+};
+
+Shadow shadowOf(IPageFormat& format)
+{
+    Shadow shadow;
+    checkHr(format.getShadow(&shadow.on, &shadow.color, &shadow.dx, &shadow.dy));
+    return shadow;
+}
+
+} // namespace
+
+Status RTFPageFormatter::openFrameParagraph()
+{
+    return writeString("{\\pard ");
+}
+
+Status RTFPageFormatter::closeGroup()
+{
+    return writeString("}");
+}
+
+Status RTFPageFormatter::writeFramePosition(Twips x, Twips y)
+{
+    return guarded([&] {
+        check(writeString("\\pvpg\\phpg"));
+        check(writeFormatted(*this, "\\posx%d\\posy%d", x, y));
+    });
+}
+
+// The height is always exact.
+Status RTFPageFormatter::writeFrameSize(Twips width, Twips height)
+{
+    return writeFormatted(*this, "\\absw%d\\absh-%d", width, height);
+}
+
+Status RTFPageFormatter::BorderLineThickness(IPageLine* line, Twips* thickness)
+{
+    return guarded([&] {
+        required(line);
+        std::uint32_t style = 0;
+        Twips width = 0, pitch = 0;
+        checkHr(line->getStyle(&style));
+        checkHr(line->getWidth(&width));
+        checkHr(line->getPitch(&pitch));
+        const std::int64_t w = width, gap = static_cast<std::int64_t>(pitch) - width;
+        std::int64_t total = 0;
+        switch (strokesOf(style)) {
+        case 1:
+            total = w;
+            break;
+        case 2:
+            total = 2 * w + gap;
+            break;
+        case 3:
+            total = 3 * w + 2 * gap;
+            break;
+        default:
+            total = 0;
+            break;
+        }
+        if (thickness)
+            *thickness = clampTwips(total);
+    });
+}
+
+// The rectangle takes in the span of the border lines, the shadow offset and the thickness of the lines. Only the
+// top side's end points give the horizontal span and only the right side's the vertical one.
+Status RTFPageFormatter::growFrameForBorders(IPageFormat* format, Twips* width, Twips* height, Twips* x, Twips* y)
+{
+    return guarded([&] {
+        if (!format)
+            return;
+        required(width);
+        required(height);
+        required(x);
+        required(y);
+        const Shadow shadow = shadowOf(*format);
+        ComPtr<IPageBorder> border;
+        checkHr(format->getBorder(&border));
+        if (!border)
+            return;
+        std::uint32_t sideCount = 0;
+        checkHr(border->getSideCount(&sideCount));
+        if (sideCount != QPE_BORDER_SIDE_COUNT)
+            fail(Status::badArgument);
+        std::array<ComPtr<IPageLine>, QPE_BORDER_SIDE_COUNT> sides;
+        for (std::uint32_t i = 0; i < sides.size(); ++i)
+            checkHr(border->getSide(i, &sides[i]));
+
+        // A side that the border leaves out adds nothing.
+        auto thicknessOf = [&](std::uint32_t side) -> std::int64_t {
+            Twips thickness = 0;
+            if (sides[side])
+                check(BorderLineThickness(sides[side].Get(), &thickness));
+            return thickness;
+        };
+
+        Twips newX = *x, newY = *y;
+        std::int64_t newWidth = *width, newHeight = *height;
+        if (IPageLine* top = sides[QPE_SIDE_TOP].Get()) {
+            Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            checkHr(top->getEndPoints(&x1, &y1, &x2, &y2));
+            newX = std::min(newX, x1);
+            const std::int64_t span = static_cast<std::int64_t>(x2) - x1 + (shadow.on ? shadow.dx : 0);
+            newWidth = std::max(newWidth, span);
+        }
+        newWidth += thicknessOf(QPE_SIDE_LEFT) + thicknessOf(QPE_SIDE_RIGHT);
+        if (IPageLine* right = sides[QPE_SIDE_RIGHT].Get()) {
+            Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            checkHr(right->getEndPoints(&x1, &y1, &x2, &y2));
+            newY = std::min(newY, y1);
+            const std::int64_t span = static_cast<std::int64_t>(y2) - y1 + (shadow.on ? shadow.dy : 0);
+            newHeight = std::max(newHeight, span);
+        }
+        newHeight += thicknessOf(QPE_SIDE_TOP) + thicknessOf(QPE_SIDE_BOTTOM);
+
+        *x = newX;
+        *y = newY;
+        *width = clampTwips(newWidth);
+        *height = clampTwips(newHeight);
+    });
+}
+
+Status RTFPageFormatter::writeFrameBorders(IPageFormat* format)
+{
+    return guarded([&] {
+        required(format);
+        ComPtr<IPageBorder> border;
+        checkHr(format->getBorder(&border));
+        if (!border)
+            return;
+        std::uint32_t sideCount = 0;
+        checkHr(border->getSideCount(&sideCount));
+        const bool shadowOn = shadowOf(*format).on != 0;
+        if (sideCount != QPE_BORDER_SIDE_COUNT)
+            fail(Status::badArgument);
+
+        for (std::uint32_t side = 0; side < QPE_BORDER_SIDE_COUNT; ++side) {
+            ComPtr<IPageLine> line;
+            checkHr(border->getSide(side, &line));
+            if (!line)
+                continue;
+            std::uint32_t style = 0;
+            Twips width = 0;
+            COLORREF color = kNoColor;
+            checkHr(line->getStyle(&style));
+            checkHr(line->getWidth(&width));
+            checkHr(line->getColor(&color));
+            const auto lineWidth = static_cast<std::uint32_t>(width);
+            const Status status = writeBorderSide(side, style, lineWidth, color, shadowOn);
+            // A side whose strokes RTF has no word for is left out, and the other sides are still written; a write
+            // that failed is not left out.
+            const bool unwritableSide = !drawsNothing(style, lineWidth, color) && !borderLineWord(style);
+            if (status != Status::ok && !(unwritableSide && status == Status::badArgument))
+                fail(status);
+        }
+        COLORREF fill = kNoColor;
+        checkHr(border->getFillColor(&fill));
+        check(writeShading(fill));
+    });
+}
+
+Status RTFPageFormatter::writeBorderSide(std::uint32_t side, std::uint32_t style, std::uint32_t width, COLORREF color,
+                                         bool shadow)
+{
+    return guarded([&] {
+        if (drawsNothing(style, width, color))
+            return;
+        // Only the right and bottom sides carry the shadow.
+        switch (side) {
+        case QPE_SIDE_TOP:
+            check(writeString("\\brdrt"));
+            break;
+        case QPE_SIDE_RIGHT:
+            check(writeString(shadow ? "\\brdrr\\brdrsh" : "\\brdrr"));
+            break;
+        case QPE_SIDE_BOTTOM:
+            check(writeString(shadow ? "\\brdrb\\brdrsh" : "\\brdrb"));
+            break;
+        case QPE_SIDE_LEFT:
+            check(writeString("\\brdrl"));
+            break;
+        default:
+            fail(Status::badArgument);
+        }
+        const char* lineWord = borderLineWord(style);
+        if (!lineWord)
+            fail(Status::badArgument);
+        check(writeString(lineWord));
+        check(writeFormatted(*this, "\\brdrw%u", std::min(width, kWidestBorderPen)));
+        std::uint16_t index = 0;
+        check(getColorIndex(color, &index));
+        check(writeFormatted(*this, "\\brdrcf%u", static_cast<unsigned>(index)));
+    });
+}
+
+Status RTFPageFormatter::writeShading(COLORREF fill)
+{
+    return guarded([&] {
+        if (fill == kNoColor)
+            return;
+        std::uint16_t index = 0;
+        check(getColorIndex(fill, &index));
+        check(writeFormatted(*this, "\\shading100\\cbpat%u", static_cast<unsigned>(index)));
+    });
+}
+
+Status RTFPageFormatter::beginHyperlink(BSTR url)
+{
+    return guarded([&] {
+        if (isEmpty(url))
+            return;
+        WideArray completed;
+        if (NormalizeHyperlink(&url, completed) == WinError::notEnoughMemory)
+            fail(Status::outOfMemory);
+        const std::wstring_view target =
+            completed ? std::wstring_view(completed.get()) : std::wstring_view(url, SysStringLen(url));
+        check(writeString("{\\field {\\*\\fldinst {HYPERLINK \""));
+        check(writeLinkTarget(*this, target, /*fieldArgument=*/true));
+        check(writeString("\"}}{\\fldrslt {"));
+    });
+}
+
+// Closes the result's inner group, the result and the field.
+Status RTFPageFormatter::endHyperlink(BSTR url)
+{
+    return isEmpty(url) ? Status::ok : writeString("}}}");
+}
+
+} // namespace qpe

@@ -1,0 +1,154 @@
+// Line and box objects as drawing shapes: a line along one edge of its rectangle, and a rectangle, rounded rectangle
+// or ellipse with the outline of the box's first side.
+
+#include "exact/formatter.h"
+#include "exact/words.h"
+
+#include "foundation/guard.h"
+
+#include <wrl/client.h>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+// Only layer 1 stands in front of the text.
+constexpr std::uint32_t kFrontLayer = 1;
+// Corners at least this large in both directions make the box an ellipse.
+constexpr Twips kEllipseCorner = 1501;
+
+bool behindText(IPageObject& object)
+{
+    std::uint32_t layer = 0;
+    if (FAILED(object.getLayer(&layer)))
+        layer = 0;
+    return layer != kFrontLayer;
+}
+
+ShapeKind boxShape(Twips cornerWidth, Twips cornerHeight)
+{
+    if (cornerWidth == 0 || cornerHeight == 0)
+        return ShapeKind::Rectangle;
+    if (cornerWidth < kEllipseCorner || cornerHeight < kEllipseCorner)
+        return ShapeKind::RoundRectangle;
+    return ShapeKind::Ellipse;
+}
+
+// "lineDashing" and "lineStyle" of line and box outlines; -1 where the property is left out. These values are
+// not those of frame and picture outlines.
+int dashingValue(std::uint32_t dash)
+{
+    switch (dash) {
+    case 1:
+        return 0; // solid
+    case 2:
+        return 6; // dash
+    case 3:
+        return 1; // dot
+    default:
+        return -1;
+    }
+}
+
+int styleValue(std::uint32_t strokes)
+{
+    switch (strokes) {
+    case 1:
+        return 0; // single
+    case 2:
+        return 1; // double
+    case 3:
+        return 4; // triple
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+Status RTFPageFormatter::writeLineObject(IPageObject* object, Twips xOffset)
+{
+    return guarded([&] {
+        required(object);
+        check(openObjectShape(object, xOffset));
+        check(writeShapeType(ShapeKind::Line, behindText(*object)));
+
+        ComPtr<IPageLine> line;
+        checkHr(object->QueryInterface(IID_PPV_ARGS(&line)));
+        COLORREF color = kNoColor;
+        Twips width = 0;
+        std::uint32_t style = 0;
+        checkHr(line->getColor(&color));
+        checkHr(line->getWidth(&width));
+        checkHr(line->getStyle(&style));
+        line.Reset();
+
+        check(writeLineShapeProperties(width, color, style));
+        check(endShape());
+    });
+}
+
+Status RTFPageFormatter::writeBoxObject(IPageObject* object, Twips xOffset)
+{
+    return guarded([&] {
+        required(object);
+        check(openObjectShape(object, xOffset));
+
+        ComPtr<IPageBox> box;
+        checkHr(object->QueryInterface(IID_PPV_ARGS(&box)));
+        Twips cornerWidth = 0, cornerHeight = 0;
+        checkHr(box->getCornerSize(&cornerWidth, &cornerHeight));
+        check(writeShapeType(boxShape(cornerWidth, cornerHeight), behindText(*object)));
+
+        ComPtr<IPageLine> outline;
+        checkHr(box->getSide(0, &outline));
+        COLORREF fill = kNoColor;
+        checkHr(box->getFillColor(&fill));
+        box.Reset();
+        // A box whose outline the model leaves out is drawn without one.
+        COLORREF lineColor = kNoColor;
+        Twips lineWidth = 0;
+        std::uint32_t lineStyle = 0;
+        if (outline) {
+            checkHr(outline->getColor(&lineColor));
+            checkHr(outline->getWidth(&lineWidth));
+            checkHr(outline->getStyle(&lineStyle));
+        }
+        check(writeLineShapeProperties(lineWidth, lineColor, lineStyle));
+
+        ComPtr<IPageFormat> format;
+        checkHr(object->getFormat(&format));
+        if (format)
+            check(writeShapeShadow(format.Get()));
+        format.Reset();
+
+        if (fill == kNoColor) {
+            check(writeFilled(false));
+        } else {
+            check(writeFilled(true));
+            check(writeFillColor(fill));
+        }
+        check(endShape());
+    });
+}
+
+Status RTFPageFormatter::writeLineShapeProperties(Twips width, COLORREF color, std::uint32_t style)
+{
+    return guarded([&] {
+        if (color == kNoColor || strokesOf(style) == 0) {
+            check(writeLineOn(false));
+            return;
+        }
+        check(writeLineOn(true));
+        check(writeLineColor(color));
+        check(writeLineWidth(width));
+        if (const int value = dashingValue(dashOf(style)); value >= 0)
+            check(writeShapeProperty(*this, "lineDashing", value));
+        if (const int value = styleValue(strokesOf(style)); value >= 0)
+            check(writeShapeProperty(*this, "lineStyle", value));
+    });
+}
+
+} // namespace qpe

@@ -1,0 +1,410 @@
+// Pictures: a picture-frame shape whose "pib" property holds the picture as a Windows metafile. The page model hands
+// the picture over as a bitmap; the columns that lie outside the page's text area are cut away, and the rest is
+// drawn into a memory metafile at screen resolution and written as hex.
+
+#include "exact/formatter.h"
+#include "exact/words.h"
+
+#include "foundation/dib.h"
+#include "foundation/guard.h"
+#include "foundation/owners.h"
+#include "foundation/syscalls.h"
+#include "picture/cropper.h"
+
+#include <wrl/client.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr float kTwipsPerInch = 1440.0f;
+constexpr float kInchesPerMeter = 39.37f;
+constexpr std::uint16_t kFullScale = 100;
+// The metafile version that "\wmetafile" names: the mapping mode MM_ANISOTROPIC.
+constexpr int kMetafileMappingMode = 6;
+// A double or triple border line of a picture is drawn at least this wide.
+constexpr Twips kThinnestDoubleLine = 40;
+constexpr Twips kThinnestTripleLine = 80;
+// Crop amounts of the natural size become the units of the shape's crop properties.
+constexpr float kCropUnitsPerTwip = 21.414f;
+
+// Types 0 and 1, like 7, hold nothing to load.
+bool holdsNoPicture(std::uint32_t type)
+{
+    return type == QPE_PICTURE_NONE || type == 0 || type == 1;
+}
+
+// A single-precision length truncated toward zero, kept inside 32 bits.
+Twips truncTwips(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return INT32_MAX;
+    if (value <= -2147483648.0f)
+        return INT32_MIN;
+    return static_cast<Twips>(value);
+}
+
+// Dots per inch of a resolution in pixels per metre, or 0 when the header gives none.
+float dotsPerInch(LONG pixelsPerMeter)
+{
+    return pixelsPerMeter > 0 ? std::ceil(static_cast<float>(pixelsPerMeter) / kInchesPerMeter) : 0.0f;
+}
+
+// A checked view of the bitmap in a locked block; a bitmap whose parts do not fit its block, or that has no
+// 40-byte header to hand to GDI, is refused.
+DibLayout checkedLayout(const void* data, std::size_t size)
+{
+    DibLayout layout;
+    if (checkDib(data, size, layout) != WinError::ok || layout.core)
+        fail(Status::badArgument);
+    return layout;
+}
+
+// The bitmap with its rows stored bottom-up, as every metafile reader draws them upright.
+std::vector<std::uint8_t> bottomUpCopy(const std::uint8_t* dib, const DibLayout& layout)
+{
+    std::vector<std::uint8_t> copy(dib, dib + layout.totalBytes());
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(copy.data());
+    header->biHeight = static_cast<LONG>(layout.rows);
+    for (std::uint32_t row = 0; row < layout.rows; ++row)
+        std::memcpy(copy.data() + layout.pixelOffset + static_cast<std::size_t>(layout.rows - 1 - row) * layout.stride,
+                    dib + layout.pixelOffset + static_cast<std::size_t>(row) * layout.stride, layout.stride);
+    return copy;
+}
+
+} // namespace
+
+Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, bool lastChild)
+{
+    return guarded([&] {
+        required(object);
+        ComPtr<IPagePicture> picture;
+        checkHr(object->QueryInterface(IID_PPV_ARGS(&picture)));
+        std::uint32_t type = QPE_PICTURE_NONE;
+        if (FAILED(picture->getPictureType(&type)))
+            type = QPE_PICTURE_NONE;
+        check(preparePicture(object, picture.Get(), xOffset));
+        if (pictureOutsideText)
+            return;
+
+        check(openObjectShape(object, xOffset));
+        // Only the last picture of an area stands in front of the text, and never a metafile.
+        check(writeShapeType(ShapeKind::PictureFrame, !(lastChild && type != QPE_PICTURE_EMF)));
+        check(writeLockAspectRatio(false));
+        check(writePreferRelativeResize(false));
+
+        ComPtr<IPageFormat> format;
+        checkHr(object->getFormat(&format));
+        if (format) {
+            // The frame's outline is the border's first side; its answers are not trusted, and what is not
+            // answered stays at its default.
+            COLORREF fill = kWhite;
+            ComPtr<IPageBorder> border;
+            if (FAILED(format->getBorder(&border)) || !border) {
+                check(writeLineOn(false));
+            } else {
+                COLORREF answered = kWhite;
+                if (SUCCEEDED(border->getFillColor(&answered)))
+                    fill = answered;
+                COLORREF color = 0;
+                Twips width = 0;
+                std::uint32_t style = 0;
+                ComPtr<IPageLine> side;
+                if (SUCCEEDED(border->getSide(QPE_SIDE_TOP, &side)) && side) {
+                    if (FAILED(side->getColor(&color)))
+                        color = 0;
+                    if (FAILED(side->getStyle(&style)))
+                        style = 0;
+                    if (FAILED(side->getWidth(&width)))
+                        width = 0;
+                }
+                side.Reset();
+                border.Reset();
+                if (strokesOf(style) == QPE_LINE_DOUBLE)
+                    width = std::max(width, kThinnestDoubleLine);
+                else if (strokesOf(style) == QPE_LINE_TRIPLE)
+                    width = std::max(width, kThinnestTripleLine);
+                check(writeLineOn(true));
+                check(writeLineColor(color));
+                check(writeLineStyle(style));
+                check(writeLineWidth(width));
+            }
+            // A picture that casts a shadow is filled, so that the shadow does not show through it.
+            std::uint32_t shadowOn = 0;
+            COLORREF shadowColor = kNoColor;
+            Twips dx = 0, dy = 0;
+            if (SUCCEEDED(format->getShadow(&shadowOn, &shadowColor, &dx, &dy)) && shadowOn) {
+                check(writeFilled(true));
+                if (fill == kWhite)
+                    check(writeFillColor(kWhite));
+            }
+            check(writeShapeShadow(format.Get()));
+        }
+
+        if (!holdsNoPicture(type)) {
+            check(writeString("{\\sp{\\sn pib}{\\sv {"));
+            check(writePicture(picture.Get()));
+            check(writeString("}}}"));
+        }
+        check(endShape());
+    });
+}
+
+Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* picture, Twips xOffset)
+{
+    return guarded([&] {
+        required(object);
+        required(picture);
+        std::uint32_t type = 0;
+        checkHr(picture->getPictureType(&type));
+
+        releasePictureData();
+        pictureOutsideText = false;
+        Twips x = 0, y = 0, width = 0, height = 0;
+        if (FAILED(object->getPosition(&x, &y)))
+            x = y = 0;
+        if (FAILED(object->getSize(&width, &height)))
+            width = height = 0;
+        pictureX = clampTwips(static_cast<std::int64_t>(x) - xOffset);
+        pictureY = y;
+        pictureWidth = width;
+        pictureHeight = height;
+        naturalWidth = naturalHeight = 0;
+        cropLeft = cropRight = cropTop = cropBottom = 0;
+        if (holdsNoPicture(type))
+            return;
+
+        check(loadPictureData(picture));
+        if (FAILED(picture->getNaturalSize(&naturalWidth, &naturalHeight)))
+            naturalWidth = naturalHeight = 0;
+        DibLayout layout;
+        if (pictureKind == QPE_PICTURE_DIB) {
+            const GlobalLock<std::uint8_t> dib(pictureData.get());
+            if (!dib)
+                fail(Status::outOfMemory);
+            layout = checkedLayout(dib.get(), dib.size());
+            std::memcpy(&dibHeader, dib.get(), sizeof dibHeader);
+
+            float dpiX = dotsPerInch(dibHeader.biXPelsPerMeter);
+            float dpiY = dotsPerInch(dibHeader.biYPelsPerMeter);
+            if (dpiX <= 0) {
+                const WindowDC screen;
+                dpiX = screen ? static_cast<float>(GetDeviceCaps(screen.get(), LOGPIXELSX)) : 96.0f;
+                dpiY = screen ? static_cast<float>(GetDeviceCaps(screen.get(), LOGPIXELSY)) : 96.0f;
+            } else if (dpiY <= 0) {
+                dpiY = dpiX; // a header with only a horizontal resolution has square pixels
+            }
+            naturalWidth = truncTwips(static_cast<float>(layout.width) * kTwipsPerInch / dpiX);
+            naturalHeight = truncTwips(static_cast<float>(layout.rows) * kTwipsPerInch / dpiY);
+        }
+
+        // Cut the picture to the text area of its horizontal page.
+        const std::int64_t leftEdge = pageLeftMargin;
+        const std::int64_t rightEdge = static_cast<std::int64_t>(pageWidth) - pageRightMargin;
+        const std::int64_t left = pictureX, right = static_cast<std::int64_t>(pictureX) + pictureWidth;
+        if (left >= leftEdge && right <= rightEdge)
+            return;
+        if (pictureWidth <= 0) {
+            pictureOutsideText = true;
+            return;
+        }
+        const float frameWidth = static_cast<float>(pictureWidth);
+        const float leftFraction = left < leftEdge ? static_cast<float>(leftEdge - left) / frameWidth : 0.0f;
+        const float rightFraction = right > rightEdge ? static_cast<float>(right - rightEdge) / frameWidth : 0.0f;
+        if (leftFraction + rightFraction >= 1.0f) {
+            pictureOutsideText = true;
+            return;
+        }
+        cropLeft = truncTwips(static_cast<float>(naturalWidth) * leftFraction);
+        cropRight = truncTwips(static_cast<float>(naturalWidth) * rightFraction);
+        const Twips cutLeft = truncTwips(frameWidth * leftFraction);
+        const Twips cutRight = truncTwips(frameWidth * rightFraction);
+        pictureWidth = pictureWidth - cutLeft - cutRight;
+        pictureX = pictureX + cutLeft;
+
+        if (pictureKind != QPE_PICTURE_DIB)
+            return;
+        const float columns = static_cast<float>(layout.width);
+        const auto firstColumn = static_cast<std::uint64_t>(leftFraction > 0 ? truncTwips(columns * leftFraction) : 0);
+        const auto lastColumn = static_cast<std::uint64_t>(
+            rightFraction > 0 ? truncTwips(columns - rightFraction * columns) : layout.width - 1);
+        const GlobalLock<std::uint8_t> dib(pictureData.get());
+        if (!dib)
+            fail(Status::outOfMemory);
+        CDibCropper cropper;
+        cropper.setDib(dib.get(), dib.size());
+        // Without a cut copy the whole bitmap is drawn in the narrowed frame.
+        HGLOBAL cut = nullptr;
+        if (cropper.cropToGlobal(firstColumn, lastColumn, 0, layout.rows - 1, &cut) == WinError::ok)
+            croppedDib.reset(cut);
+    });
+}
+
+Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
+{
+    return guarded([&] {
+        required(picture);
+        if (pictureData)
+            releasePictureData();
+        std::uint32_t type = QPE_PICTURE_NONE;
+        if (FAILED(picture->getPictureType(&type)))
+            type = QPE_PICTURE_NONE;
+        pictureKind = pictureMode != 0 ? type : kPictureDib;
+
+        UniqueSafeArray array;
+        checkHr(picture->getData(QPE_PICTURE_DIB, array.put()));
+        void* bytes = nullptr;
+        checkHr(SafeArrayAccessData(array.get(), &bytes));
+        struct Unaccess
+        {
+            SAFEARRAY* array;
+            ~Unaccess() { SafeArrayUnaccessData(array); }
+        } unaccess{array.get()};
+        const UINT elementSize = SafeArrayGetElemsize(array.get());
+        LONG lower = 0, upper = 0;
+        checkHr(SafeArrayGetLBound(array.get(), 1, &lower));
+        checkHr(SafeArrayGetUBound(array.get(), 1, &upper));
+        const std::int64_t count = static_cast<std::int64_t>(upper) - lower + 1;
+        // An empty array holds no bitmap.
+        if (count <= 0 || elementSize == 0)
+            fail(Status::badArgument);
+        const auto size = static_cast<SIZE_T>(count) * elementSize;
+
+        UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+        if (!block)
+            fail(Status::outOfMemory);
+        {
+            const GlobalLock<std::uint8_t> target(block.get());
+            if (!target)
+                fail(Status::outOfMemory);
+            std::memcpy(target.get(), bytes, size);
+        }
+        pictureData = std::move(block);
+    });
+}
+
+Status RTFPageFormatter::writePicture(IPagePicture* picture)
+{
+    return guarded([&] {
+        required(picture);
+        required(pictureData.get());
+        const HGLOBAL block = croppedDib ? croppedDib.get() : pictureData.get();
+        if (pictureMode != 0 && pictureKind == QPE_PICTURE_EMF) {
+            Twips width = 0, height = 0;
+            if (FAILED(picture->getNaturalSize(&width, &height)))
+                width = height = 0;
+            check(writePictGroup(width, height, block, kFullScale, kFullScale, /*enhancedMetafile=*/true));
+            return;
+        }
+        check(writeDibAsMetafile(picture, block));
+    });
+}
+
+// The bitmap is drawn at the picture's natural size in screen pixels; the picture group states that size in twips.
+Status RTFPageFormatter::writeDibAsMetafile(IPagePicture* picture, HGLOBAL dib)
+{
+    return guarded([&] {
+        required(picture);
+        Twips width = 0, height = 0;
+        checkHr(picture->getNaturalSize(&width, &height));
+
+        MetafileRecording recording(percall::CreateMetaFileAW(nullptr));
+        checkWin(recording.get());
+        if (dib) {
+            const GlobalLock<std::uint8_t> locked(dib);
+            checkWin(locked.get());
+            const DibLayout layout = checkedLayout(locked.get(), locked.size());
+
+            int targetWidth = 0, targetHeight = 0;
+            {
+                const WindowDC screen;
+                checkWin(screen.get());
+                targetWidth =
+                    static_cast<int>(static_cast<double>(width) * GetDeviceCaps(screen.get(), LOGPIXELSX) / 1440.0);
+                targetHeight =
+                    static_cast<int>(static_cast<double>(height) * GetDeviceCaps(screen.get(), LOGPIXELSY) / 1440.0);
+            }
+
+            std::vector<std::uint8_t> upright;
+            const std::uint8_t* bitmap = locked.get();
+            if (layout.topDown() && !layout.encoded()) {
+                upright = bottomUpCopy(locked.get(), layout);
+                bitmap = upright.data();
+            }
+            auto* header = reinterpret_cast<BITMAPINFOHEADER*>(const_cast<std::uint8_t*>(bitmap));
+            if (layout.compression == DibCompression::rgb)
+                header->biSizeImage = static_cast<DWORD>(layout.pixelBytes);
+            checkWin(StretchDIBits(recording.get(), 0, 0, targetWidth, targetHeight, 0, 0, layout.width,
+                                   static_cast<int>(layout.rows), bitmap + layout.pixelOffset,
+                                   reinterpret_cast<const BITMAPINFO*>(bitmap), DIB_RGB_COLORS, SRCCOPY) != 0);
+        }
+
+        const UniqueMetaFile metafile(recording.finish());
+        checkWin(metafile.get());
+        const UINT size = checkWin(GetMetaFileBitsEx(metafile.get(), 0, nullptr));
+        const UniqueGlobal bits(checkWin(GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, size)));
+        {
+            const GlobalLock<std::uint8_t> target(bits.get());
+            checkWin(target.get());
+            checkWin(GetMetaFileBitsEx(metafile.get(), size, target.get()));
+        }
+        check(writePictGroup(width, height, bits.get(), kFullScale, kFullScale, /*enhancedMetafile=*/false));
+    });
+}
+
+Status RTFPageFormatter::writePictGroup(Twips width, Twips height, HGLOBAL block, std::uint16_t scaleX,
+                                        std::uint16_t scaleY, bool enhancedMetafile)
+{
+    return guarded([&] {
+        if (enhancedMetafile)
+            check(writeString("\\pict\\emfblip"));
+        else
+            check(writeFormatted(*this, "\\pict\\wmetafile%d", kMetafileMappingMode));
+        check(writeFormatted(*this, "\\picw%d", width));
+        check(writeFormatted(*this, "\\pich%d", height));
+        check(writeFormatted(*this, "\\picwgoal%d", width));
+        check(writeFormatted(*this, "\\pichgoal%d", height));
+        check(writeFormatted(*this, "\\picscalex%d", scaleX));
+        check(writeFormatted(*this, "\\picscaley%d", scaleY));
+        check(writeString(" "));
+        const GlobalLock<std::uint8_t> bytes(required(block));
+        checkWin(bytes.get());
+        check(writeHexBytes(bytes.get(), static_cast<std::uint32_t>(bytes.size())));
+    });
+}
+
+Status RTFPageFormatter::writeShapeCrop()
+{
+    return guarded([&] {
+        const std::pair<const char*, Twips> amounts[] = {
+            {"cropFromLeft", cropLeft},
+            {"cropFromRight", cropRight},
+            {"cropFromTop", cropTop},
+            {"cropFromBottom", cropBottom},
+        };
+        for (const auto& [name, amount] : amounts) {
+            if (amount != 0)
+                check(writeShapeProperty(
+                    *this, name,
+                    static_cast<std::uint32_t>(truncTwips(static_cast<float>(amount) * kCropUnitsPerTwip))));
+        }
+    });
+}
+
+Status RTFPageFormatter::writePictCrop()
+{
+    return writeFormatted(*this, "\\piccropt%d\\piccropb%d\\piccropl%d\\piccropr%d ", cropTop, cropBottom, cropLeft,
+                          cropRight);
+}
+
+} // namespace qpe

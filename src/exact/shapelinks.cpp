@@ -1,0 +1,66 @@
+// The two properties that every object drawn as a shape of its own carries after its instance head: the direction
+// of its text, from its rotation, and its hyperlink, which also makes the shape a button.
+
+#include "exact/formatter.h"
+#include "exact/words.h"
+
+#include "foundation/files.h"
+#include "foundation/guard.h"
+#include "foundation/owners.h"
+
+#include <string_view>
+
+namespace qpe {
+
+namespace {
+
+// "txflTextFlow" of a rotation: only quarter turns to either side turn the text.
+int textFlowOf(std::int32_t rotation)
+{
+    switch (rotation) {
+    case 90:
+        return 2;
+    case 270:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+Status RTFPageFormatter::writeTextFlow(IPageObject* object)
+{
+    return guarded([&] {
+        required(object);
+        std::int32_t rotation = 0;
+        checkHr(object->getRotation(&rotation));
+        check(writeShapeProperty(*this, "txflTextFlow", textFlowOf(rotation)));
+    });
+}
+
+// {\sp{\sn pihlShape}{\sv{\*\hl{\hlfr T }{\hlsrc T }}}}{\sp{\sn fIsButton}{\sv 1}} for a target T.
+Status RTFPageFormatter::writeShapeHyperlink(IPageObject* object)
+{
+    return guarded([&] {
+        required(object);
+        UniqueBstr link;
+        checkHr(object->getHyperlink(link.put()));
+        if (SysStringLen(link.get()) == 0)
+            return;
+        WideArray completed;
+        BSTR raw = link.get();
+        if (NormalizeHyperlink(&raw, completed) == WinError::notEnoughMemory)
+            fail(Status::outOfMemory);
+        const std::wstring_view target =
+            completed ? std::wstring_view(completed.get()) : std::wstring_view(raw, SysStringLen(raw));
+
+        check(writeString("{\\sp{\\sn pihlShape}{\\sv{\\*\\hl{\\hlfr "));
+        check(writeLinkTarget(*this, target, /*fieldArgument=*/false));
+        check(writeString(" }{\\hlsrc "));
+        check(writeLinkTarget(*this, target, /*fieldArgument=*/false));
+        check(writeString(" }}}}{\\sp{\\sn fIsButton}{\\sv 1}}"));
+    });
+}
+
+} // namespace qpe

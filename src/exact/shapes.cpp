@@ -1,0 +1,349 @@
+// The drawing shapes of the page-exact output: a "{\shp" group whose instance group carries the rectangle, the page
+// anchoring and one "{\sp" property after another. Every drawing object is composed from these pieces.
+
+#include "exact/formatter.h"
+#include "exact/words.h"
+
+#include "foundation/guard.h"
+
+#include <wrl/client.h>
+
+#include <algorithm>
+#include <array>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+// The shape type that each ShapeKind is written as.
+constexpr std::array<int, 6> kShapeTypes = {
+    1,   // Rectangle
+    2,   // RoundRectangle
+    3,   // Ellipse
+    20,  // Line
+    202, // TextBox
+    75,  // PictureFrame
+};
+
+// Values of "lineStyle" and "lineDashing" in frame and picture outlines; 0 where the property is left out.
+int outlineStyleValue(std::uint32_t strokes)
+{
+    switch (strokes) {
+    case 2:
+        return 1; // double
+    case 3:
+        return 4; // triple
+    default:
+        return 0;
+    }
+}
+
+int outlineDashValue(std::uint32_t dash)
+{
+    switch (dash) {
+    case 2:
+        return 7; // dash
+    case 3:
+        return 6; // dot
+    default:
+        return 0;
+    }
+}
+
+struct SideValues
+{
+    COLORREF color = kNoColor;
+    Twips width = 0;
+    std::uint32_t style = 0;
+};
+
+// The value that most of the four sides share; a tie goes to the side that comes first.
+template <typename T>
+T mostShared(const std::array<T, 4>& values)
+{
+    std::size_t best = 0;
+    int bestCount = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        int count = 0;
+        for (const T& other : values)
+            count += other == values[i] ? 1 : 0;
+        if (count > bestCount) {
+            best = i;
+            bestCount = count;
+        }
+    }
+    return values[best];
+}
+
+} // namespace
+
+Status RTFPageFormatter::beginShape()
+{
+    return writeString("{\\shp");
+}
+
+Status RTFPageFormatter::writeShapeInstance(Twips left, Twips top, Twips width, Twips height)
+{
+    return guarded([&] {
+        check(writeString("{\\*\\shpinst"));
+        check(writeFormatted(*this, "\\shpleft%d\\shptop%d\\shpright%lld\\shpbottom%lld", left, top,
+                             static_cast<long long>(left) + width, static_cast<long long>(top) + height));
+        check(writeString("\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1"));
+    });
+}
+
+Status RTFPageFormatter::writeShapeType(ShapeKind kind, bool behindText)
+{
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= kShapeTypes.size())
+        return Status::badArgument;
+    return writeFormatted(*this, "{\\sp{\\sn shapeType}{\\sv %d}}{\\sp{\\sn fBehindDocument}{\\sv %i}}",
+                          kShapeTypes[index], behindText ? 1 : 0);
+}
+
+Status RTFPageFormatter::endShape()
+{
+    return writeString("}}");
+}
+
+Status RTFPageFormatter::writeLineOn(bool on)
+{
+    return writeShapeProperty(*this, "fLine", on ? 1 : 0);
+}
+
+Status RTFPageFormatter::writeFilled(bool filled)
+{
+    return writeShapeProperty(*this, "fFilled", filled ? 1 : 0);
+}
+
+Status RTFPageFormatter::writeFillColor(COLORREF color)
+{
+    return writeShapeProperty(*this, "fillColor", colorValue(color));
+}
+
+Status RTFPageFormatter::writeLineColor(COLORREF color)
+{
+    return writeShapeProperty(*this, "lineColor", colorValue(color));
+}
+
+Status RTFPageFormatter::writeLineWidth(Twips width)
+{
+    return writeShapeProperty(*this, "lineWidth", toEmu(width));
+}
+
+Status RTFPageFormatter::writeLockAspectRatio(bool lock)
+{
+    return writeShapeProperty(*this, "fLockAspectRatio", lock ? 1 : 0);
+}
+
+Status RTFPageFormatter::writePreferRelativeResize(bool prefer)
+{
+    return writeShapeProperty(*this, "fPreferRelativeResize", prefer ? 1 : 0);
+}
+
+// Single solid lines are the default and get no property.
+Status RTFPageFormatter::writeLineStyle(std::uint32_t style)
+{
+    return guarded([&] {
+        if (strokesOf(style) == 0)
+            return;
+        if (const int value = outlineStyleValue(strokesOf(style)))
+            check(writeShapeProperty(*this, "lineStyle", value));
+        if (const int value = outlineDashValue(dashOf(style)))
+            check(writeShapeProperty(*this, "lineDashing", value));
+    });
+}
+
+Status RTFPageFormatter::writeShadowProperties(COLORREF color, Twips dx, Twips dy)
+{
+    return guarded([&] {
+        check(writeShapeProperty(*this, "fShadow", 1));
+        check(writeShapeProperty(*this, "shadowColor", colorValue(color)));
+        check(writeShapeProperty(*this, "shadowOffsetX", toEmu(dx)));
+        check(writeShapeProperty(*this, "shadowOffsetY", toEmu(dy)));
+    });
+}
+
+Status RTFPageFormatter::writeShapeShadow(IPageFormat* format)
+{
+    return guarded([&] {
+        if (!format)
+            return;
+        std::uint32_t on = 0;
+        COLORREF color = kNoColor;
+        Twips dx = 0, dy = 0;
+        checkHr(format->getShadow(&on, &color, &dx, &dy));
+        if (on == 0 || color == kNoColor)
+            return;
+        check(writeShapeProperty(*this, "shadowColor", colorValue(color)));
+        check(writeShapeProperty(*this, "shadowOffsetX", toEmu(dx)));
+        check(writeShapeProperty(*this, "shadowOffsetY", toEmu(dy)));
+        check(writeShapeProperty(*this, "fShadow", 1));
+    });
+}
+
+// The summary trusts none of the border's answers: a side that cannot be read votes as a side without a line.
+void RTFPageFormatter::summarizeBorder(IPageBorder* border, COLORREF* fill, COLORREF* outlineColor, Twips* outlineWidth,
+                                       std::uint32_t* outlineStyle)
+{
+    COLORREF fillColor = kNoColor;
+    std::array<COLORREF, 4> colors{kNoColor, kNoColor, kNoColor, kNoColor};
+    std::array<Twips, 4> widths{};
+    std::array<std::uint32_t, 4> styles{};
+    if (border) {
+        std::uint32_t sideCount = 0;
+        if (FAILED(border->getSideCount(&sideCount)))
+            sideCount = 0;
+        sideCount = std::min<std::uint32_t>(sideCount, 4);
+        COLORREF answered = kNoColor;
+        if (SUCCEEDED(border->getFillColor(&answered)))
+            fillColor = answered;
+        for (std::uint32_t i = 0; i < sideCount; ++i) {
+            ComPtr<IPageLine> side;
+            if (FAILED(border->getSide(i, &side)) || !side)
+                continue;
+            SideValues values;
+            if (FAILED(side->getColor(&values.color)))
+                values.color = kNoColor;
+            if (FAILED(side->getWidth(&values.width)))
+                values.width = 0;
+            if (FAILED(side->getStyle(&values.style)))
+                values.style = 0;
+            colors[i] = values.color;
+            widths[i] = values.width;
+            styles[i] = values.style;
+        }
+    }
+    if (fill)
+        *fill = fillColor;
+    if (outlineColor)
+        *outlineColor = mostShared(colors);
+    if (outlineWidth)
+        *outlineWidth = mostShared(widths);
+    if (outlineStyle)
+        *outlineStyle = mostShared(styles);
+}
+
+Status RTFPageFormatter::writeFrameShape(IPageFormat* format, Twips x, Twips y, Twips width, Twips height)
+{
+    return guarded([&] {
+        required(format);
+        ComPtr<IPageBorder> border;
+        checkHr(format->getBorder(&border));
+        std::uint32_t shadowOn = 0;
+        COLORREF shadowColor = kNoColor;
+        Twips dx = 0, dy = 0;
+        checkHr(format->getShadow(&shadowOn, &shadowColor, &dx, &dy));
+
+        COLORREF fill = kNoColor, outlineColor = kNoColor;
+        Twips outlineWidth = 0;
+        std::uint32_t outlineStyle = 0;
+        if (border) {
+            std::uint32_t sideCount = 0;
+            checkHr(border->getSideCount(&sideCount));
+            summarizeBorder(border.Get(), &fill, &outlineColor, &outlineWidth, &outlineStyle);
+        }
+        if (fill == kNoColor && outlineColor == kNoColor)
+            return;
+
+        check(beginShape());
+        check(writeShapeInstance(x, y, width, height));
+        check(writeShapeType(ShapeKind::Rectangle, /*behindText=*/true));
+        if (outlineColor != kNoColor && outlineWidth != 0) {
+            check(writeLineOn(true));
+            check(writeLineColor(outlineColor));
+            check(writeLineStyle(outlineStyle));
+            check(writeLineWidth(outlineWidth));
+        } else {
+            check(writeLineOn(false));
+        }
+        if (fill != kNoColor) {
+            check(writeFillColor(fill));
+            check(writeFilled(true));
+        } else {
+            check(writeFilled(false));
+        }
+        if (shadowOn == 1 && shadowColor != kNoColor)
+            check(writeShadowProperties(shadowColor, dx, dy));
+        check(endShape());
+    });
+}
+
+Status RTFPageFormatter::writeBackgroundRect(Twips x, Twips y, Twips width, Twips height, COLORREF color)
+{
+    return guarded([&] {
+        if (color == kNoColor)
+            return;
+        check(beginShape());
+        check(writeShapeInstance(x, y, width, height));
+        check(writeShapeType(ShapeKind::Rectangle, /*behindText=*/true));
+        check(writeLineOn(false));
+        check(writeFillColor(color));
+        check(writeFilled(true));
+        check(endShape());
+    });
+}
+
+Status RTFPageFormatter::openObjectShape(IPageObject* object, Twips xOffset)
+{
+    return guarded([&] {
+        required(object);
+        Twips x = 0, y = 0, width = 0, height = 0;
+        checkHr(object->getPosition(&x, &y));
+        checkHr(object->getSize(&width, &height));
+        x = clampTwips(static_cast<std::int64_t>(x) - xOffset);
+        check(beginShape());
+
+        std::uint32_t kind = 0;
+        checkHr(object->getKind(&kind));
+        switch (static_cast<ObjectKind>(kind)) {
+        case ObjectKind::Line:
+            // A line lies along one edge of its rectangle; a square one stands upright.
+            if (width <= height)
+                check(writeShapeInstance(x, y, 0, height));
+            else
+                check(writeShapeInstance(x, y, width, 0));
+            break;
+        case ObjectKind::Picture:
+            if (pictureKind == kPictureEmpty || !pictureData) {
+                ComPtr<IPagePicture> picture;
+                checkHr(object->QueryInterface(IID_PPV_ARGS(&picture)));
+                check(preparePicture(object, picture.Get(), xOffset));
+            }
+            check(writeShapeInstance(pictureX, pictureY, pictureWidth, pictureHeight));
+            break;
+        default:
+            check(writeShapeInstance(x, y, width, height));
+            break;
+        }
+        check(writeTextFlow(object));
+        check(writeShapeHyperlink(object));
+    });
+}
+
+// ---- Spool moves without a caller on the export paths ----
+
+Status RTFPageFormatter::moveSpoolRight()
+{
+    return spool.nextPage();
+}
+
+Status RTFPageFormatter::moveSpoolToLevel(std::uint32_t level, bool create)
+{
+    if (const SpoolNode* node = spool.currentNode(); node && node->level() == level)
+        return Status::ok;
+    if (const Status s = flushBuffer(); s != Status::ok)
+        return s;
+    return spool.goToLevel(level, create);
+}
+
+Status RTFPageFormatter::moveSpoolDown()
+{
+    if (const Status s = flushBuffer(); s != Status::ok)
+        return s;
+    return spool.moveDown();
+}
+
+} // namespace qpe

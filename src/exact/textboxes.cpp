@@ -1,0 +1,290 @@
+// Rotated text objects and fields become text-box shapes whose text flows with the rotation. A text object keeps its
+// paragraphs: the first paragraph's indents become the box's insets, later paragraphs are indented relative to them,
+// and each paragraph carries the format's border as paragraph borders. A field's runs stand in one frame paragraph.
+
+#include "exact/formatter.h"
+#include "exact/words.h"
+
+#include "foundation/guard.h"
+
+#include <wrl/client.h>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+// The alignment letter of "\q" in a text box; 0 where the code has none.
+char alignmentLetter(std::uint32_t code)
+{
+    switch (code) {
+    case 0:
+    case QPE_ALIGN_LEFT:
+        return 'l';
+    case QPE_ALIGN_CENTER:
+        return 'c';
+    case QPE_ALIGN_RIGHT:
+        return 'r';
+    case QPE_ALIGN_JUSTIFY:
+        return 'j';
+    default:
+        return 0;
+    }
+}
+
+Status writeInsets(RTFPageFormatter& out, Twips left, Twips right)
+{
+    return guarded([&] {
+        check(writeShapeProperty(out, "dxTextLeft", toEmu(left)));
+        check(writeShapeProperty(out, "dyTextTop", 0));
+        check(writeShapeProperty(out, "dxTextRight", toEmu(right)));
+        check(writeShapeProperty(out, "dyTextBottom", 0));
+    });
+}
+
+// An empty text box is transparent unless its format's border fills it.
+Status writeEmptyBoxFill(RTFPageFormatter& out, IPageFormat* format)
+{
+    return guarded([&] {
+        COLORREF fill = kNoColor;
+        if (format) {
+            ComPtr<IPageBorder> border;
+            checkHr(format->getBorder(&border));
+            if (border)
+                checkHr(border->getFillColor(&fill));
+        }
+        if (fill == kNoColor)
+            check(out.writeFilled(false));
+    });
+}
+
+} // namespace
+
+Status RTFPageFormatter::writeTextObjectAsTextBox(IPageObject* object, Twips xOffset)
+{
+    return guarded([&] {
+        required(object);
+        check(openObjectShape(object, xOffset));
+        check(writeShapeType(ShapeKind::TextBox, /*behindText=*/true));
+        check(writeLineOn(false));
+        ComPtr<IPageFormat> format;
+        checkHr(object->getFormat(&format));
+        check(writeShapeShadow(format.Get()));
+        ComPtr<IPageText> text;
+        checkHr(object->QueryInterface(IID_PPV_ARGS(&text)));
+        check(writeTextBoxInsets(text.Get()));
+
+        check(writeString("{\\shptxt"));
+        std::uint32_t paragraphCount = 0;
+        checkHr(text->getParagraphCount(&paragraphCount));
+        if (paragraphCount == 0)
+            check(writeEmptyBoxFill(*this, format.Get()));
+
+        Twips baseLeftIndent = 0, baseRightIndent = 0;
+        for (std::uint32_t i = 0; i < paragraphCount; ++i) {
+            ComPtr<IPageParagraph> paragraph;
+            checkHr(text->getParagraph(i, &paragraph));
+            required(paragraph.Get());
+            if (i == 0) {
+                checkHr(paragraph->getLeftIndent(&baseLeftIndent));
+                checkHr(paragraph->getRightIndent(&baseRightIndent));
+            }
+            check(writeTextBoxParagraph(paragraph.Get(), baseRightIndent, baseLeftIndent, format.Get(), i == 0,
+                                        i + 1 == paragraphCount));
+
+            std::uint32_t lineCount = 0;
+            checkHr(paragraph->getLineCount(&lineCount));
+            for (std::uint32_t j = 0; j < lineCount; ++j) {
+                ComPtr<IPageTextLine> line;
+                checkHr(paragraph->getLine(j, &line));
+                required(line.Get());
+                std::uint32_t runCount = 0;
+                checkHr(line->getRunCount(&runCount));
+                for (std::uint32_t k = 0; k < runCount; ++k) {
+                    ComPtr<IPageRun> run;
+                    checkHr(line->getRun(k, &run));
+                    if (run)
+                        check(writeFormattedRun(run.Get(), j + 1 == lineCount && k + 1 == runCount));
+                }
+            }
+        }
+        text.Reset();
+        format.Reset();
+        check(closeGroup());
+        check(endShape());
+    });
+}
+
+// The inner frame starts from the object's own rectangle, as a plain field frame does.
+Status RTFPageFormatter::writeFieldAsTextBox(IPageObject* object, Twips xOffset)
+{
+    return guarded([&] {
+        required(object);
+        check(openObjectShape(object, xOffset));
+        check(writeShapeType(ShapeKind::TextBox, /*behindText=*/true));
+        check(writeLineOn(false));
+        ComPtr<IPageFormat> format;
+        checkHr(object->getFormat(&format));
+        check(writeShapeShadow(format.Get()));
+        ComPtr<IPageField> field;
+        checkHr(object->QueryInterface(IID_PPV_ARGS(&field)));
+        check(writeInsets(*this, 0, 0));
+
+        check(writeString("{\\shptxt"));
+        std::uint32_t runCount = 0;
+        checkHr(field->getRunCount(&runCount));
+        if (runCount == 0)
+            check(writeEmptyBoxFill(*this, format.Get()));
+
+        Twips x = 0, y = 0, width = 0, height = 0;
+        checkHr(object->getPosition(&x, &y));
+        checkHr(object->getSize(&width, &height));
+        check(openFrameParagraph());
+        check(growFrameForBorders(format.Get(), &width, &height, &x, &y));
+        check(writeFramePosition(clampTwips(static_cast<std::int64_t>(x) - xOffset), y));
+        check(writeFrameSize(width, height));
+        if (format) {
+            check(writeFrameBorders(format.Get()));
+            format.Reset();
+        }
+
+        std::uint32_t horizontal = 0, vertical = 0;
+        checkHr(field->getAlignment(&horizontal, &vertical));
+        check(writeAlignment(horizontal, vertical));
+        check(writeDefaultTabs(*this, 0, width));
+        for (std::uint32_t i = 0; i < runCount; ++i) {
+            ComPtr<IPageRun> run;
+            checkHr(field->getRun(i, &run));
+            if (run)
+                check(writeFormattedRun(run.Get(), /*endsParagraph=*/i + 1 == runCount));
+        }
+        check(closeGroup());
+        field.Reset();
+        check(closeGroup());
+        check(endShape());
+    });
+}
+
+Status RTFPageFormatter::writeTextBoxInsets(IPageText* text)
+{
+    return guarded([&] {
+        required(text);
+        std::uint32_t count = 0;
+        checkHr(text->getParagraphCount(&count));
+        if (count == 0)
+            return;
+        ComPtr<IPageParagraph> first;
+        checkHr(text->getParagraph(0, &first));
+        if (!first)
+            return;
+        Twips left = 0, right = 0;
+        checkHr(first->getLeftIndent(&left));
+        checkHr(first->getRightIndent(&right));
+        first.Reset();
+        check(writeInsets(*this, left, right));
+    });
+}
+
+Status RTFPageFormatter::writeZeroTextBoxInsets()
+{
+    return writeInsets(*this, 0, 0);
+}
+
+// The head of one paragraph: plain format, indents relative to the box's insets, alignment, first-line indent, the
+// format's fill and borders, and the paragraph's own tab stops (a text box has no default ones).
+Status RTFPageFormatter::writeTextBoxParagraph(IPageParagraph* paragraph, Twips baseRightIndent, Twips baseLeftIndent,
+                                               IPageFormat* format, bool firstParagraph, bool lastParagraph)
+{
+    return guarded([&] {
+        required(paragraph);
+        std::uint32_t horizontal = 0, vertical = 0, lineCount = 0, tabCount = 0;
+        Twips firstIndent = 0, left = 0, right = 0;
+        checkHr(paragraph->getAlignment(&horizontal, &vertical));
+        checkHr(paragraph->getLineCount(&lineCount));
+        checkHr(paragraph->getTabCount(&tabCount));
+        checkHr(paragraph->getFirstLineIndent(&firstIndent));
+        checkHr(paragraph->getLeftIndent(&left));
+        checkHr(paragraph->getRightIndent(&right));
+
+        check(writeString("\\pard\\plain\\fs20"));
+        if (firstParagraph) {
+            check(writeString("\\li0\\ri0"));
+        } else {
+            const long long dl = static_cast<long long>(left) - baseLeftIndent;
+            const long long dr = static_cast<long long>(right) - baseRightIndent;
+            check(writeFormatted(*this, "\\li%lld\\ri%lld", dl, dr));
+        }
+        const char letter = alignmentLetter(horizontal);
+        if (!letter)
+            fail(Status::badArgument);
+        check(writeFormatted(*this, "\\q%c", letter));
+        check(writeFormatted(*this, "\\fi%d", firstIndent));
+
+        if (format) {
+            ComPtr<IPageBorder> border;
+            checkHr(format->getBorder(&border));
+            if (border) {
+                COLORREF fill = kNoColor;
+                checkHr(border->getFillColor(&fill));
+                if (fill == kNoColor) {
+                    check(writeFilled(false));
+                } else {
+                    check(registerColor(fill));
+                    check(writeParagraphShading(fill));
+                }
+                check(writeParagraphBorders(border.Get(), firstParagraph, lastParagraph, baseLeftIndent,
+                                            baseRightIndent));
+            }
+        }
+
+        for (std::uint32_t i = 0; i < tabCount; ++i) {
+            std::uint32_t kind = 0;
+            Twips position = 0;
+            checkHr(paragraph->getTab(i, &kind, &position));
+            check(writeTabKind(kind));
+            check(writeFormatted(*this, "\\tx%d", position));
+        }
+    });
+}
+
+Status RTFPageFormatter::writeParagraphShading(COLORREF color)
+{
+    if (const FormatterColorEntry* entry = findColor(colorList, color))
+        return writeFormatted(*this, "\\shading100\\cbpat%u ", entry->index);
+    return Status::ok;
+}
+
+// The head of a paragraph in a frame that holds one value. A left or unset alignment puts text values on the left
+// and every other type of value on the right.
+Status RTFPageFormatter::writeValueParagraph(std::uint32_t alignment, std::uint32_t valueType, IPageFormat* format)
+{
+    return guarded([&] {
+        constexpr std::uint32_t kFirstTextType = 8, kLastTextType = 12;
+        check(writeString("\\pard\\plain\\fs20"));
+        check(writeString("\\li0\\ri0"));
+        char letter = alignmentLetter(alignment);
+        if (alignment == 0)
+            letter = valueType >= kFirstTextType && valueType <= kLastTextType ? 'l' : 'r';
+        if (!letter)
+            fail(Status::badArgument);
+        check(writeFormatted(*this, "\\q%c", letter));
+        if (!format)
+            return;
+        ComPtr<IPageBorder> border;
+        checkHr(format->getBorder(&border));
+        if (!border)
+            return;
+        COLORREF fill = kNoColor;
+        checkHr(border->getFillColor(&fill));
+        if (fill == kNoColor) {
+            check(writeFilled(false));
+        } else {
+            check(registerColor(fill));
+            check(writeParagraphShading(fill));
+        }
+        check(writeParagraphBorders(border.Get(), true, true, 0, 0));
+    });
+}
+
+} // namespace qpe
