@@ -5,9 +5,10 @@
 #include "foundation/status.h"
 #include "foundation/text.h"
 
+#include <windows.h>
+
 #include <cstdint>
 #include <oleauto.h>
-#include <windows.h>
 
 namespace qpe {
 

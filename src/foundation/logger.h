@@ -5,11 +5,19 @@
 // A thread's logger is shared: whoever obtained it may keep it and write to it for as long as it holds the pointer,
 // even after the thread's logger was released or the loggers shut down (writes then go nowhere).
 
+#include <windows.h>
+
+#include <urlmon.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+
+// The URL-moniker header defines a macro of this name that would rename the function below; it is included here
+// so that it cannot come later.
+#undef IsLoggingEnabled
 
 namespace qpe {
 

@@ -8,6 +8,10 @@
 
 #include <windows.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace qpe {
 
 class IRegistryReadOnly
@@ -100,5 +104,20 @@ private:
 
 // The path of an open file as drive letter, colon and the rest. nameChars must be at least MAX_PATH.
 bool FileNameFromHandle(HANDLE file, wchar_t* name, std::size_t nameChars);
+
+namespace detail {
+struct DriveDevice
+{
+    std::wstring drive;  // "C:"
+    std::wstring device; // "\Device\HarddiskVolume1"
+};
+// A mapped file's device path rewritten onto the drive whose device holds it; empty when no drive does.
+std::wstring PathOnDrive(std::wstring_view mappedName, const std::vector<DriveDevice>& drives);
+
+// One value of an open key, read as the settings classes and the single-value functions read it.
+WinError ReadBoolValue(HKEY key, const wchar_t* name, BOOL* value);
+WinError ReadDWORDValue(HKEY key, const wchar_t* name, DWORD* value);
+WinError ReadStringValue(HKEY key, const wchar_t* name, WideArray& value);
+} // namespace detail
 
 } // namespace qpe

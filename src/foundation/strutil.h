@@ -3,10 +3,11 @@
 
 #include "foundation/text.h"
 
+#include <windows.h>
+
 #include <cstddef>
 #include <oleauto.h>
 #include <string>
-#include <windows.h>
 
 namespace qpe {
 

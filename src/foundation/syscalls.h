@@ -6,10 +6,11 @@
 // The choosers in qpe decide by a platform flag fixed when the module loads; those in qpe::percall ask the platform on
 // every call and serve the page-exact writer.
 
+#include <windows.h>
+
 #include <commctrl.h>
 #include <cstddef>
 #include <cstdio>
-#include <windows.h>
 
 namespace qpe {
 
@@ -25,6 +26,11 @@ bool IsWindowsNT();
 // the conversion code page follow. ResetPlatformForTesting goes back to the real platform and forgets the "OS" test.
 void SetPlatformForTesting(DWORD platformId, DWORD majorVersion);
 void ResetPlatformForTesting();
+
+namespace detail {
+// The platform flag fixed at load, on which the first set of choosers branches.
+bool Win9xAtLoad();
+} // namespace detail
 
 LRESULT SendMessageAW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemTextAW(HWND dialog, int item, const wchar_t* text);

@@ -2,11 +2,12 @@
 // Text inside the module is UTF-16. These are the conversions to and from ANSI text, in the code page chosen when the
 // module loads, and bounded copies into caller buffers that always leave a terminated string.
 
+#include <windows.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <oleauto.h>
-#include <windows.h>
 
 namespace qpe {
 
@@ -24,8 +25,8 @@ int ConvertAnsiToWideN(const char* text, std::uint32_t byteCount, WideArray& cop
 int ConvertWideToAnsi(const wchar_t* text, NarrowArray& copy);
 int ConvertWideToAnsiN(const wchar_t* text, std::uint32_t charCount, NarrowArray& copy);
 
-// Converts ANSI to wide (toWide) or wide to ANSI into a new copy; the result as for the functions above.
-int ConvertText(bool toWide, const void* text, std::unique_ptr<std::byte[]>& copy);
+// Converts in either direction into a caller buffer of bufferUnits characters (toWide) or bytes: the forms below.
+int ConvertText(bool toWide, const void* text, void* buffer, std::size_t bufferUnits);
 
 // Into caller buffers, terminated behind the converted text; the result counts what was written, 0 on failure.
 int AnsiToWideBuffer(const char* text, wchar_t* buffer, std::size_t bufferChars);
