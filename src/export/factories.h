@@ -1,0 +1,22 @@
+#pragma once
+// What the export interface needs of each format beyond the common exporter operations. The module binds the two
+// formats' exporters here; a format without a binding answers "not available".
+
+#include "export/base/exporter.h"
+
+namespace qpe {
+
+struct FormatBinding
+{
+    ExporterFactory create;
+    // Reads the options (options record, option string or dialog) right after creation.
+    Status (*initialize)(RTFBaseExporter& exporter, const void* formatOptions, DEVMODEW* devMode,
+                         const QPEFormatInitInfo* initInfo);
+    // Hands over the page-height settings; null for a format that has none.
+    void (*setPageHeightOptions)(RTFBaseExporter& exporter, bool eliminateBlankLines, std::uint16_t errorFactor);
+};
+
+// Null for a format index without an exporter.
+const FormatBinding* formatBinding(std::int32_t formatIndex);
+
+} // namespace qpe

@@ -1,0 +1,177 @@
+// Format initialisation: a format index becomes an export handle, which is the format's exporter.
+
+#include "export/base/record_fields.h"
+#include "export/boundary.h"
+#include "export/factories.h"
+#include "export/format_table.h"
+#include "export/module.h"
+#include "foundation/files.h"
+#include "foundation/guard.h"
+#include "foundation/logger.h"
+#include "resources/resource_ids.h"
+
+#include <memory>
+#include <objbase.h>
+#include <qpe/exports.h>
+#include <qpe/probe.h>
+#include <wrl/client.h>
+
+// urlmon.h, which the COM headers pull in, maps this name to a function of its own.
+#undef IsLoggingEnabled
+
+namespace qpe {
+
+namespace {
+
+constexpr std::uint32_t kLoadCapacity = 1024;
+constexpr wchar_t kRtfPattern[] = L"*.rtf";
+constexpr wchar_t kRtfExtension[] = L"rtf";
+
+constexpr wchar_t kEditableSettingsKey[] =
+    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable";
+constexpr wchar_t kEliminateBlankLines[] = L"EliminateBlankLinesToFitPage";
+constexpr wchar_t kPageHeightErrorFactor[] = L"PageHeightErrorFactor";
+constexpr DWORD kDefaultErrorFactor = 300;
+constexpr DWORD kMaxErrorFactor = 1440;
+
+struct ExporterDeleter
+{
+    void operator()(RTFBaseExporter* exporter) const noexcept { delete exporter; }
+};
+using ExporterOwner = std::unique_ptr<RTFBaseExporter, ExporterDeleter>;
+
+std::uint16_t languageOf(std::uint32_t locale)
+{
+    return static_cast<std::uint16_t>(locale & 0xFFFF);
+}
+
+// Only whether the component can be created counts.
+bool capabilityProbeAvailable()
+{
+    Microsoft::WRL::ComPtr<ICapabilityProbe> probe;
+    return SUCCEEDED(CoCreateInstance(CLSID_CapabilityProbe, nullptr, CLSCTX_ALL, IID_ICapabilityProbe,
+                                      reinterpret_cast<void**>(probe.GetAddressOf())));
+}
+
+// Missing strings leave the list empty.
+Status BuildFileTypeList(FileTypeList& list, std::uint32_t locale)
+{
+    wchar_t title[kLoadCapacity] = {};
+    wchar_t filterName[kLoadCapacity] = {};
+    const RMSession session = resourceSession();
+    if (!RMLoadString(session, languageOf(locale), IDS_FILE_DIALOG_TITLE, title, kLoadCapacity) ||
+        !RMLoadString(session, languageOf(locale), IDS_FILE_FILTER_NAME, filterName, kLoadCapacity))
+        return Status::notAvailable;
+    list.fill(0, kRtfPattern, kRtfExtension, title, filterName);
+    return Status::ok;
+}
+
+// A value under HKEY_LOCAL_MACHINE, else under HKEY_CURRENT_USER.
+template <typename Value, typename Read>
+bool readMachineThenUser(Read read, const wchar_t* name, Value* value)
+{
+    return succeeded(read(HKEY_LOCAL_MACHINE, kEditableSettingsKey, name, value)) ||
+           succeeded(read(HKEY_CURRENT_USER, kEditableSettingsKey, name, value));
+}
+
+void applyPageHeightSettings(const FormatBinding& binding, RTFBaseExporter& exporter)
+{
+    if (!binding.setPageHeightOptions)
+        return;
+    BOOL eliminate = FALSE;
+    if (!readMachineThenUser(RegReadBool, kEliminateBlankLines, &eliminate))
+        return;
+    DWORD factor = kDefaultErrorFactor;
+    if (eliminate) {
+        DWORD stored = 0;
+        if (readMachineThenUser(RegReadDWORD, kPageHeightErrorFactor, &stored))
+            factor = (stored == 0 || stored > kMaxErrorFactor) ? kDefaultErrorFactor : stored;
+    }
+    binding.setPageHeightOptions(exporter, eliminate != FALSE, static_cast<std::uint16_t>(factor));
+}
+
+Status initExportFormat(HWND parentWindow, const QPEFormatInitInfo* initInfo, std::int32_t formatIndex,
+                        const void* formatOptions, QPEExportHandle* outHandle, QPEFileTypeList** outFileTypes)
+{
+    if (!outHandle)
+        return Status::badArgument;
+    *outHandle = nullptr;
+    if (!initInfo || !outFileTypes || (formatIndex != 0 && formatIndex != 1))
+        return Status::badArgument;
+    const FormatBinding* binding = formatBinding(formatIndex);
+    if (!binding)
+        return Status::notAvailable;
+    const bool editable = formatIndex == 1;
+
+    const std::uint32_t locale = fieldOr(initInfo, &QPEFormatInitInfo::localeId, kDefaultLocale);
+    const HMODULE resourceModule = RMGetResDLLInstance(resourceSession(), languageOf(locale));
+    RTFBaseExporter* created = nullptr;
+    if (const Status status = binding->create(moduleInstance(), resourceModule, parentWindow, initInfo,
+                                              kComponentInterfaceVersion, hostVersion(), &created);
+        !succeeded(status))
+        return status;
+    ExporterOwner exporter(required(created, Status::outOfMemory));
+
+    // A record too short to hold the prompt flag prompts exactly when no options record is given.
+    const bool prompt = covers(initInfo, &QPEFormatInitInfo::promptForOptions) ? initInfo->promptForOptions != 0
+                                                                               : formatOptions == nullptr;
+    exporter->setPromptForOptions(prompt);
+    DEVMODEW* devMode = fieldOr(initInfo, &QPEFormatInitInfo::devMode, nullptr);
+    if (const Status status = binding->initialize(*exporter, formatOptions, devMode, initInfo); !succeeded(status))
+        return status;
+
+    const bool probed = capabilityProbeAvailable();
+    try {
+        auto fileTypes = std::make_unique<FileTypeList>();
+        (void)BuildFileTypeList(*fileTypes, locale);
+        *outFileTypes = fileTypes->get();
+        exporter->setFileTypeList(std::move(fileTypes));
+    } catch (...) {
+        // A ready exporter is always ended before it goes.
+        exporter->termFormat();
+        throw;
+    }
+
+    if (editable) {
+        if (probed)
+            RaiseEditableCapabilities(kEditableProbeCapabilities);
+        MarkEditableInitialised();
+        applyPageHeightSettings(*binding, *exporter);
+        if (IsLoggingEnabled())
+            exporter->setLogger(GetThreadLogger());
+    } else if (probed) {
+        RaiseExactCapabilities(kExactProbeCapabilities);
+    }
+    *outHandle = reinterpret_cast<QPEExportHandle>(exporter.release());
+    return Status::ok;
+}
+
+} // namespace
+
+} // namespace qpe
+
+extern "C" {
+
+uint32_t QPEInitExportFormatW(HWND parentWindow, const QPEFormatInitInfo* initInfo, int32_t formatIndex,
+                              const void* formatOptions, QPEExportHandle* outHandle, QPEFileTypeList** outFileTypes)
+{
+    return qpe::exportStatus([&] {
+        return qpe::initExportFormat(parentWindow, initInfo, formatIndex, formatOptions, outHandle, outFileTypes);
+    });
+}
+
+uint32_t QPETermExportFormatW(QPEExportHandle handle, uint32_t /*unused*/)
+{
+    return qpe::exportStatus([&] {
+        if (!handle)
+            return qpe::Status::ok;
+        // The export that exists to end a handle: the exporter goes here, with its file-type list.
+        qpe::ExporterOwner exporter(reinterpret_cast<qpe::RTFBaseExporter*>(handle));
+        exporter->termFormat();
+        exporter.reset();
+        qpe::ReleaseThreadLogger();
+        return qpe::Status::ok;
+    });
+}
+
+} // extern "C"

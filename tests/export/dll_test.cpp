@@ -1,0 +1,191 @@
+// The built module as a host meets it: loaded by name, its exports found by name.
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <qpe/exports.h>
+#include <set>
+#include <string>
+#include <windows.h>
+
+namespace {
+
+// What the module exports: its own exports and those of the narrow bridge, and nothing else.
+const std::set<std::string> kModuleExports = {"DllEntry",
+                                              "QPEInitializeW",
+                                              "QPEInitialize",
+                                              "QPETerminateW",
+                                              "QPETerminate",
+                                              "QPEGetVersionW",
+                                              "QPEGetVersion",
+                                              "InitPerThread",
+                                              "InitPerThreadW",
+                                              "UninitPerThread",
+                                              "UninitPerThreadW",
+                                              "IsThreadSafe",
+                                              "IsThreadSafeW",
+                                              "QPEGetExportFormatsExW",
+                                              "QPEGetExportFormatsW",
+                                              "QPEGetExportFormatsEx",
+                                              "QPEGetExportFormats",
+                                              "QPEGetContentTypeW",
+                                              "QPEGetContentType",
+                                              "QPEInitExportFormatW",
+                                              "QPETermExportFormatW",
+                                              "QPEStartJobW",
+                                              "QPEEndJobW",
+                                              "QPEProcessRecordW",
+                                              "QPEGetPageNW",
+                                              "QPEPageNeededW",
+                                              "QPEGetNPageRangesW",
+                                              "QPEGetNthPageRangeW",
+                                              "QPEProcessPageW",
+                                              "QPEProcessMemPageW",
+                                              "QPEGetErrorTextW",
+                                              "QPEEncodeFormatOptionsW",
+                                              "QPEDecodeFormatOptionsW",
+                                              "QPEFreeFormatOptionsW",
+                                              "QPEFreeFormatOptions",
+                                              "QPEA2WFormatOptions",
+                                              "QPEW2AFormatOptions",
+                                              "QPSerializeOptions",
+                                              "QPEOptionsToString",
+                                              "QPEStringToOptions"};
+const std::set<std::string> kBridgeExports = {
+    "QPEInitExportFormat",    "QPETermExportFormat",   "QPEStartJob",       "QPEEndJob",
+    "QPEProcessRecord",       "QPEGetPageN",           "QPEPageNeeded",     "QPEGetNPageRanges",
+    "QPEGetNthPageRange",     "QPEProcessPage",        "QPEProcessMemPage", "QPEGetErrorText",
+    "QPEEncodeFormatOptions", "QPEDecodeFormatOptions"};
+
+class ModuleImage
+{
+public:
+    explicit ModuleImage(HMODULE module) : base_(reinterpret_cast<const BYTE*>(module)) {}
+
+    std::set<std::string> exportNames() const
+    {
+        std::set<std::string> names;
+        const auto* exports = at<IMAGE_EXPORT_DIRECTORY>(directory(IMAGE_DIRECTORY_ENTRY_EXPORT).VirtualAddress);
+        const auto* nameRvas = at<DWORD>(exports->AddressOfNames);
+        for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+            names.insert(at<char>(nameRvas[i]));
+        return names;
+    }
+
+    std::set<std::string> importedModules() const
+    {
+        std::set<std::string> names;
+        for (const auto entry : {IMAGE_DIRECTORY_ENTRY_IMPORT, IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT}) {
+            const auto& dir = directory(entry);
+            if (!dir.VirtualAddress)
+                continue;
+            if (entry == IMAGE_DIRECTORY_ENTRY_IMPORT) {
+                for (const auto* d = at<IMAGE_IMPORT_DESCRIPTOR>(dir.VirtualAddress); d->Name; ++d)
+                    names.insert(at<char>(d->Name));
+            } else {
+                for (const auto* d = at<IMAGE_DELAYLOAD_DESCRIPTOR>(dir.VirtualAddress); d->DllNameRVA; ++d)
+                    names.insert(at<char>(d->DllNameRVA));
+            }
+        }
+        return names;
+    }
+
+private:
+    template <typename T>
+    const T* at(DWORD rva) const
+    {
+        return reinterpret_cast<const T*>(base_ + rva);
+    }
+    const IMAGE_DATA_DIRECTORY& directory(int entry) const
+    {
+        const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base_);
+        const auto* nt = at<IMAGE_NT_HEADERS64>(dos->e_lfanew);
+        return nt->OptionalHeader.DataDirectory[entry];
+    }
+    const BYTE* base_;
+};
+
+class ModuleTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { module = LoadLibraryW(L"rtfexport.dll"); }
+    void SetUp() override { ASSERT_NE(module, nullptr); }
+
+    template <typename Function>
+    static Function find(const char* name)
+    {
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+    }
+
+    static HMODULE module;
+};
+
+HMODULE ModuleTest::module = nullptr;
+
+TEST_F(ModuleTest, ExportsItsFunctionsAndNothingElse)
+{
+    const auto names = ModuleImage(module).exportNames();
+    for (const auto& name : kModuleExports)
+        EXPECT_TRUE(names.count(name)) << name;
+    for (const auto& name : names)
+        EXPECT_TRUE(kModuleExports.count(name) || kBridgeExports.count(name)) << name;
+}
+
+TEST_F(ModuleTest, ImportsOnlyWindowsAndTheResourceManager)
+{
+    wchar_t system[MAX_PATH];
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    for (const auto& name : ModuleImage(module).importedModules()) {
+        std::string lower = name;
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower == "qzlocale-1-0.dll")
+            continue;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(system) / name)) << name;
+    }
+}
+
+TEST_F(ModuleTest, ServesTheFormatNamesFromItsOwnResources)
+{
+    const auto initialize = find<PFN_QPEInitializeW>("QPEInitializeW");
+    const auto terminate = find<PFN_QPETerminateW>("QPETerminateW");
+    const auto formats = find<PFN_QPEGetExportFormatsExW>("QPEGetExportFormatsExW");
+    const auto narrowFormats = find<PFN_QPEGetExportFormatsEx>("QPEGetExportFormatsEx");
+    const auto version = find<PFN_QPEGetVersion>("QPEGetVersion");
+    ASSERT_TRUE(initialize && terminate && formats && narrowFormats && version);
+    EXPECT_EQ(version(), 0x0800);
+    // This program has no string table: the names can only come from the module's.
+    ASSERT_EQ(initialize(0x0900), 0u);
+    const QPEExportFormatList* list = formats(1033);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list->formats[1]->name, L"Rich Text Format (RTF)");
+    EXPECT_STREQ(list->formats[0]->name, L"Microsoft Word - Editable(RTF)");
+    EXPECT_STREQ(narrowFormats(1033)->formats[1]->name, "Rich Text Format (RTF)");
+    EXPECT_EQ(terminate(), 0u);
+}
+
+TEST_F(ModuleTest, GivesTheFileDialogListForThePageExactFormat)
+{
+    const auto initialize = find<PFN_QPEInitializeW>("QPEInitializeW");
+    const auto terminate = find<PFN_QPETerminateW>("QPETerminateW");
+    const auto initFormat = find<PFN_QPEInitExportFormatW>("QPEInitExportFormatW");
+    const auto termFormat = find<PFN_QPETermExportFormatW>("QPETermExportFormatW");
+    ASSERT_EQ(initialize(0x0900), 0u);
+    QPEFormatInitInfo info{};
+    info.structSize = sizeof(info);
+    QPERTFOptions options{1};
+    QPEExportHandle handle = nullptr;
+    QPEFileTypeList* fileTypes = nullptr;
+    const std::uint32_t status = initFormat(nullptr, &info, 0, &options, &handle, &fileTypes);
+    if (status == 0) {
+        ASSERT_NE(fileTypes, nullptr);
+        ASSERT_EQ(fileTypes->count, 1);
+        EXPECT_STREQ(fileTypes->fileTypes[0]->dialogTitle, L"Choose export file");
+        EXPECT_EQ(termFormat(handle, 0), 0u);
+    } else {
+        // Without the exact modeller in this prefix the exporter cannot be made; it must say so and leave nothing.
+        EXPECT_EQ(handle, nullptr);
+    }
+    EXPECT_EQ(terminate(), 0u);
+}
+
+} // namespace
