@@ -260,7 +260,8 @@ WinError CRTFParagraphFormatState::apply(const CRTFParagraphFormatState& other)
                     [&] { return setRightToLeft(v.rightToLeft); }, [&] { return setFirstIndent(v.firstIndent); },
                     [&] { return setLeftIndent(v.leftIndent); }, [&] { return setRightIndent(v.rightIndent); },
                     [&] { return setSpaceAfter(v.spaceAfter); }, [&] { return setSpaceBefore(v.spaceBefore); },
-                    [&] { return setExactLineSpacing(v.exactLineSpacing); });
+                    // 0 is no exact spacing: "\sl-0" would take away a multiple in force.
+                    [&] { return v.exactLineSpacing ? setExactLineSpacing(v.exactLineSpacing) : WinError::ok; });
 }
 
 int CRTFParagraphFormatState::compare(const CRTFParagraphFormatState& other) const
