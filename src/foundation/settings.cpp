@@ -122,6 +122,11 @@ WinError ReadStringValue(HKEY key, const wchar_t* name, WideArray& value)
 
 std::wstring PathOnDrive(std::wstring_view mappedName, const std::vector<DriveDevice>& drives)
 {
+    // Some systems answer with the name in the drive-letter namespace already.
+    constexpr std::wstring_view dosDevices = L"\\??\\";
+    if (mappedName.starts_with(dosDevices) && mappedName.size() > dosDevices.size() + 2 &&
+        mappedName[dosDevices.size() + 1] == L':' && mappedName[dosDevices.size() + 2] == L'\\')
+        return std::wstring(mappedName.substr(dosDevices.size()));
     for (const auto& drive : drives) {
         const std::wstring_view device = drive.device;
         // The device must end where a path element does: volume 1 is not the start of volume 10.

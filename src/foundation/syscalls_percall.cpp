@@ -21,10 +21,15 @@ constexpr std::size_t kNarrowNameSize = 520;
 class NarrowName
 {
 public:
-    NarrowName(const wchar_t* text, std::size_t size = kNarrowNameSize) : null_(!text), bytes_(size, '\0')
+    NarrowName(const wchar_t* text, std::size_t size = kNarrowNameSize)
+        : NarrowName(text, text ? wcslen(text) : 0, size)
+    {}
+    // Reads only the first length characters of text.
+    NarrowName(const wchar_t* text, std::size_t length, std::size_t size) : null_(!text), bytes_(size, '\0')
     {
-        if (text) {
-            ok_ = WideCharToMultiByte(CP_ACP, 0, text, -1, bytes_.data(), static_cast<int>(size), nullptr, nullptr) > 0;
+        if (text && length > 0) {
+            ok_ = length < size && WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), bytes_.data(),
+                                                       static_cast<int>(size - 1), nullptr, nullptr) > 0;
         }
     }
     bool ok() const { return ok_; }
@@ -123,7 +128,7 @@ HFONT CreateFontIndirectAW(const LOGFONTW* font)
         return CreateFontIndirectW(font);
     if (!font)
         return nullptr;
-    const NarrowName face(font->lfFaceName, 64);
+    const NarrowName face(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE), 64);
     if (!face.ok() || std::strlen(face.get()) > LF_FACESIZE - 1)
         return nullptr;
     LOGFONTA narrow{};
@@ -227,8 +232,8 @@ HDC CreateICAW(const wchar_t* driver, const wchar_t* device, const wchar_t* port
         std::memcpy(&narrow->dmLogPixels, from + offsetof(DEVMODEW, dmLogPixels),
                     publicSize - offsetof(DEVMODEW, dmLogPixels));
     }
-    const NarrowName deviceName(mode->dmDeviceName, 2 * CCHDEVICENAME);
-    const NarrowName formName(mode->dmFormName, 2 * CCHFORMNAME);
+    const NarrowName deviceName(mode->dmDeviceName, wcsnlen(mode->dmDeviceName, CCHDEVICENAME), 2 * CCHDEVICENAME);
+    const NarrowName formName(mode->dmFormName, wcsnlen(mode->dmFormName, CCHFORMNAME), 2 * CCHFORMNAME);
     SafeCopyNA(reinterpret_cast<char*>(narrow->dmDeviceName), CCHDEVICENAME, deviceName.get(), CCHDEVICENAME);
     if (publicSize > offsetof(DEVMODEW, dmFormName))
         SafeCopyNA(reinterpret_cast<char*>(narrow->dmFormName), CCHFORMNAME, formName.get(), CCHFORMNAME);
