@@ -9,10 +9,14 @@
 namespace qpe {
 namespace {
 
-// A record of `size` bytes placed right before a page that cannot be read, so that any read beyond it faults.
+// A record of `size` bytes placed as close before a page that cannot be read as its alignment allows, so that a read
+// beyond it either faults or meets the poison bytes between its end and that page.
 class GuardedRecord
 {
 public:
+    static constexpr std::byte kCovered{0xAB};
+    static constexpr std::byte kPoison{0xCD};
+
     explicit GuardedRecord(std::size_t size)
     {
         SYSTEM_INFO info;
@@ -21,8 +25,10 @@ public:
         base_ = static_cast<std::byte*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
         DWORD old = 0;
         VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
-        record_ = base_ + page_ - size;
-        std::memset(record_, 0xAB, size);
+        const std::size_t room = (size + 7) & ~std::size_t{7};
+        record_ = base_ + page_ - room;
+        std::memset(record_, static_cast<int>(kPoison), room);
+        std::memset(record_, static_cast<int>(kCovered), size);
         const auto size16 = static_cast<std::uint16_t>(size);
         std::memcpy(record_, &size16, sizeof(size16));
     }
@@ -45,7 +51,8 @@ struct LocaleCase
     std::uint32_t secondLocale;
 };
 
-// The record's bytes after the size word are all 0xAB, so a covered byte reads 0xAB and an uncovered one 0.
+// The record's bytes after the size word are all 0xAB, so a covered byte reads 0xAB, an uncovered one 0 and one
+// read beyond the record 0xCD.
 TEST(FieldOr, ReadsOnlyTheBytesTheRecordCovers)
 {
     const LocaleCase cases[] = {
