@@ -121,14 +121,13 @@ WinError CRTFDocument::write(IRTFWriter* writer)
                     [&] { return info_.write(writer); }, [&] { return fontTable_.write(writer); },
                     [&] { return colorTable_.write(writer); }, [&] { return styleSheet_.write(writer); },
                     [&] { return documentPageSetup_.write(writer); }, [&] { return defaultTextFormat_.write(writer); },
-                    [&] { return copyBody(writer); }, [&] { return writer->endGroup(); });
+                    [&] { return CopyFileToWriter(bodyFile_.get(), writer); }, [&] { return writer->endGroup(); });
 }
 
-WinError CRTFDocument::copyBody(IRTFWriter* writer)
+WinError CopyFileToWriter(std::FILE* file, IRTFWriter* writer)
 {
-    if (!writer || !bodyFile_)
+    if (!writer || !file)
         return WinError::invalidParameter;
-    std::FILE* file = bodyFile_.get();
     if (std::fseek(file, 0, SEEK_SET) != 0)
         return WinError::seekFailed;
     std::vector<char> block(kCopyBlockSize);
@@ -147,8 +146,9 @@ WinError CRTFDocument::copyBody(IRTFWriter* writer)
             first = false;
         }
     } while (succeeded(status) && read == block.size());
-    // A failed read is no end of the body: the document would be cut short.
-    if (succeeded(status) && std::ferror(file))
+    // A short read that is not the end of the file is a failure, not the end of the body: the document would be
+    // cut short. Not every runtime sets the error flag for it.
+    if (succeeded(status) && (std::ferror(file) || !std::feof(file)))
         status = WinError::readFault;
 
     writer->setBuffered(wasBuffered);

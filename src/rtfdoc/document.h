@@ -31,6 +31,10 @@ enum class RTFFieldKind : std::uint32_t
     time = 3,
 };
 
+// Copies a whole file, from its start, to the writer in blocks of 10,240 bytes. seekFailed when the file cannot be
+// rewound, readFault when it cannot be read to its end.
+WinError CopyFileToWriter(std::FILE* file, IRTFWriter* writer);
+
 class CRTFDocument : public IRTFWritable
 {
 public:
@@ -121,7 +125,6 @@ private:
 
     IRTFWriter* body() { return &*bodyWriter_; }
     WinError writeMarkup(const char* markup) { return body()->writeControlWord(markup); }
-    WinError copyBody(IRTFWriter* writer);
     // The character format follows a "\plain" that was written.
     void followPlain();
     WinError writePageBreakText();
