@@ -140,7 +140,8 @@ private:
                                     request.options ? &*request.options : nullptr, &handle_, &fileTypes);
         if (status == 6)
             throw HostError(L"the options dialog was cancelled");
-        check(status, L"the format could not be initialised");
+        check(status, std::wstring(L"the ") + (request.format == Format::exact ? L"exact" : L"editable") +
+                          L" format could not be initialised");
         if (!handle_)
             throw HostError(L"the format gave no handle");
     }
@@ -202,10 +203,10 @@ private:
         init_.secondLocaleId = kDefaultLocale;
     }
 
-    void check(std::uint32_t status, const wchar_t* what)
+    void check(std::uint32_t status, const std::wstring& what)
     {
         if (status != 0)
-            throw HostError(std::wstring(what) + L": " + statusText(status));
+            throw HostError(what + L": " + statusText(status));
     }
 
     struct Calls
