@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace qpe::modellers {
 
@@ -31,6 +32,7 @@ private:
     const Page& loaded() const;
 
     PagePtr page_;
+    std::vector<char> scratch_;
     uint16_t interfaceVersion_ = 0;
     uint32_t hostVersion_ = 0;
 };

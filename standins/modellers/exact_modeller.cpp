@@ -57,7 +57,7 @@ HRESULT ExactModeller::loadPageFile(BSTR path)
         if (!path || SysStringLen(path) == 0)
             return E_INVALIDARG;
         const std::vector<char> text = readFile(path);
-        page_ = parsePage(text.data(), text.size(), nullptr);
+        page_ = parsePage(text.data(), text.size(), nullptr, scratch_);
         return S_OK;
     });
 }
@@ -71,7 +71,7 @@ HRESULT ExactModeller::loadPageFromMemory(const void* data, int32_t* size)
         if (*size <= 0)
             return E_INVALIDARG;
         size_t consumed = 0;
-        page_ = parsePage(static_cast<const char*>(data), static_cast<size_t>(*size), &consumed);
+        page_ = parsePage(static_cast<const char*>(data), static_cast<size_t>(*size), &consumed, scratch_);
         *size = static_cast<int32_t>(consumed);
         return S_OK;
     });

@@ -170,7 +170,8 @@ struct Page
 using PagePtr = std::shared_ptr<const Page>;
 
 // Parses one page. `consumed` (when given) receives the number of bytes the page took; without it the whole text
-// must be the page. Throws Failure for text that is not a page.
-PagePtr parsePage(const char* text, size_t size, size_t* consumed);
+// must be the page. `scratch` is working memory that the caller keeps from one page to the next. Throws Failure for
+// text that is not a page.
+PagePtr parsePage(const char* text, size_t size, size_t* consumed, std::vector<char>& scratch);
 
 } // namespace qpe::modellers

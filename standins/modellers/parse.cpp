@@ -21,6 +21,8 @@ constexpr int kMaxBrackets = 256;
 // Positions of a grid's cell table, and the work of filling it from the cells' spans.
 constexpr uint64_t kMaxGridPositions = 1u << 20;
 constexpr uint64_t kMaxGridFill = 1u << 22;
+// Room for the parsed text of a typical page.
+constexpr size_t kScratchSize = 1 << 18;
 
 [[noreturn]] void refuse()
 {
@@ -75,11 +77,12 @@ std::wstring asText(const Value& value)
     const int length = static_cast<int>(value.GetStringLength());
     if (length == 0)
         return {};
-    const int wide = MultiByteToWideChar(CP_UTF8, 0, value.GetString(), length, nullptr, 0);
+    // UTF-16 takes no more units than UTF-8 takes bytes.
+    std::wstring text(static_cast<size_t>(length), L'\0');
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, value.GetString(), length, text.data(), length);
     if (wide <= 0)
         refuse();
-    std::wstring text(static_cast<size_t>(wide), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, value.GetString(), length, text.data(), wide);
+    text.resize(static_cast<size_t>(wide));
     return text;
 }
 
@@ -358,7 +361,8 @@ private:
         if (depth >= kMaxNesting)
             refuse();
         std::vector<Object> objects;
-        for (const Value& object : asArray(value).GetArray())
+        objects.reserve(asArray(value).Size());
+        for (const Value& object : value.GetArray())
             objects.push_back(this->object(object, depth + 1));
         return objects;
     }
@@ -529,12 +533,16 @@ bool nestedTooDeep(const char* text, size_t size)
 
 } // namespace
 
-PagePtr parsePage(const char* text, size_t size, size_t* consumed)
+PagePtr parsePage(const char* text, size_t size, size_t* consumed, std::vector<char>& scratch)
 {
     constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
     if (nestedTooDeep(text, size))
         refuse();
-    rapidjson::Document document;
+    // The parsed text lives only while the page is read out of it, in the caller's scratch buffer as far as it goes.
+    if (scratch.size() < kScratchSize)
+        scratch.resize(kScratchSize);
+    rapidjson::MemoryPoolAllocator<> allocator(scratch.data(), scratch.size());
+    rapidjson::Document document(&allocator);
     rapidjson::MemoryStream memory(text, size);
     rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
     if (consumed)
