@@ -6,7 +6,7 @@
 
 namespace qpe::host {
 
-void removeOnInterruption(const std::wstring& temporaryPath);
+void removeOnInterruption(const std::wstring& temporaryPath, const std::wstring& destination);
 void forgetOnInterruption() noexcept;
 
 } // namespace qpe::host

@@ -18,7 +18,7 @@ PendingOutput::PendingOutput(std::wstring destination) : destination_(std::move(
         if (!file_ && (error != ERROR_FILE_EXISTS || attempt >= 100))
             throw HostError(L"cannot be written: " + systemMessage(error), destination_);
     }
-    removeOnInterruption(temporary_);
+    removeOnInterruption(temporary_, destination_);
 }
 
 PendingOutput::~PendingOutput()
