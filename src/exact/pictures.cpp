@@ -151,7 +151,7 @@ Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, 
             check(writeShapeShadow(format.Get()));
         }
 
-        if (!holdsNoPicture(type)) {
+        if (!holdsNoPicture(type) && pictureData) {
             check(writeString("{\\sp{\\sn pib}{\\sv {"));
             check(writePicture(picture.Get()));
             check(writeString("}}}"));
@@ -185,6 +185,8 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
             return;
 
         check(loadPictureData(picture));
+        if (!pictureData)
+            return;
         if (FAILED(picture->getNaturalSize(&naturalWidth, &naturalHeight)))
             naturalWidth = naturalHeight = 0;
         DibLayout layout;
@@ -263,6 +265,11 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
 
         UniqueSafeArray array;
         checkHr(picture->getData(QPE_PICTURE_DIB, array.put()));
+        // A picture without bytes keeps an empty record: its frame is drawn without a picture in it.
+        if (!array) {
+            pictureKind = kPictureEmpty;
+            return;
+        }
         void* bytes = nullptr;
         checkHr(SafeArrayAccessData(array.get(), &bytes));
         struct Unaccess
