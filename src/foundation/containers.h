@@ -3,11 +3,14 @@
 // Items are copied by their copy assignment; every new block holds default-constructed items.
 
 #include <algorithm>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <type_traits>
 
 namespace qpe {
 
@@ -53,10 +56,12 @@ public:
         }
         return false;
     }
+    // An item equal in every field: by its own comparison, else byte by byte for plain records. Items that have
+    // neither cannot be found this way.
     virtual bool find(const T* value, SizeT* index)
     {
         for (SizeT i = 0; i < count_; ++i) {
-            if (data_[i] == *value) {
+            if (sameItem(data_[i], *value)) {
                 *index = i;
                 return true;
             }
@@ -127,6 +132,16 @@ public:
     }
 
 protected:
+    static bool sameItem(const T& a, const T& b)
+    {
+        if constexpr (std::equality_comparable<T>)
+            return a == b;
+        else if constexpr (std::is_trivially_copyable_v<T>)
+            return std::memcmp(&a, &b, sizeof(T)) == 0;
+        else
+            return false;
+    }
+
     bool appendItem(const T& item)
     {
         if (count_ == static_cast<SizeT>(-1) || !reserve(count_ + 1))
