@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <tuple>
 
 namespace qpe::test {
@@ -575,6 +576,34 @@ TEST_F(PageModelTest, MalformedPagesAreRefusedAndLeaveNoPage)
     EXPECT_HRESULT_FAILED(modeller->loadPageFromMemory("{}", &size));
 }
 
+// Each prefix of a page is placed right before memory that cannot be read: every one is refused, and none is read
+// past its end.
+TEST_F(PageModelTest, EveryPrefixOfAPageIsRefusedWithoutReadingPastIt)
+{
+    const std::string page = R"({"areas": [{"kind": "header", "background": "#102030", "objects": [
+        {"kind": "field", "rect": [1, 2, 3, 4], "runs": ["A\u00e9", {"text": "b", "font": {"bold": true}}]},
+        {"kind": "picture", "type": "dib", "data": "AAECAw=="}]}], "number": 12})";
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const size_t pageSize = system.dwPageSize;
+    ASSERT_LT(page.size(), pageSize);
+    auto* block = static_cast<char*>(VirtualAlloc(nullptr, 2 * pageSize, MEM_RESERVE, PAGE_NOACCESS));
+    ASSERT_TRUE(block);
+    ASSERT_TRUE(VirtualAlloc(block, pageSize, MEM_COMMIT, PAGE_READWRITE));
+    const auto modeller = newExactModeller();
+    for (size_t length = 1; length <= page.size(); ++length) {
+        char* start = block + pageSize - length;
+        std::memcpy(start, page.data(), length);
+        int32_t size = static_cast<int32_t>(length);
+        const HRESULT result = modeller->loadPageFromMemory(start, &size);
+        if (length < page.size())
+            EXPECT_HRESULT_FAILED(result) << length;
+        else
+            EXPECT_HRESULT_SUCCEEDED(result);
+    }
+    VirtualFree(block, 0, MEM_RELEASE);
+}
+
 TEST_F(PageModelTest, ModestNestingAndUnknownKeysAreAccepted)
 {
     const std::string groups = R"({"note": {"any": [[[1]]]}, "areas": [{"objects": [)" +
@@ -661,6 +690,62 @@ TEST_F(PageModelTest, OptionalInterfacesCanBeWithheld)
     hooks().reset();
     EXPECT_HRESULT_SUCCEEDED(run->QueryInterface(IID_PPV_ARGS(&run2)));
     EXPECT_HRESULT_SUCCEEDED(paragraph->QueryInterface(IID_PPV_ARGS(&paragraph2)));
+}
+
+void collectKinds(IPageObject* object, std::set<uint32_t>& kinds, std::set<uint32_t>& pictures);
+
+void collectKinds(IPageContents* contents, std::set<uint32_t>& kinds, std::set<uint32_t>& pictures)
+{
+    for (const auto& area : areasOf(contents))
+        for (const auto& object : objectsOf(area.Get()))
+            collectKinds(object.Get(), kinds, pictures);
+    uint32_t drawings = 0;
+    ASSERT_HRESULT_SUCCEEDED(contents->getDrawingObjectCount(&drawings));
+    for (uint32_t i = 0; i < drawings; ++i) {
+        ComPtr<IPageObject> drawing;
+        ASSERT_HRESULT_SUCCEEDED(contents->getDrawingObject(i, &drawing));
+        collectKinds(drawing.Get(), kinds, pictures);
+    }
+}
+
+void collectKinds(IPageObject* object, std::set<uint32_t>& kinds, std::set<uint32_t>& pictures)
+{
+    const uint32_t kind = kindOf(object);
+    kinds.insert(kind);
+    std::vector<ComPtr<IPageObject>> children;
+    if (kind == QPE_OBJECT_PICTURE) {
+        uint32_t type = 0;
+        ASSERT_HRESULT_SUCCEEDED(as<IPagePicture>(object)->getPictureType(&type));
+        pictures.insert(type);
+    } else if (kind == QPE_OBJECT_GROUP) {
+        const auto group = as<IPageGroup>(object);
+        uint32_t count = 0;
+        ASSERT_HRESULT_SUCCEEDED(group->getObjectCount(&count));
+        children.resize(count);
+        for (uint32_t i = 0; i < count; ++i)
+            ASSERT_HRESULT_SUCCEEDED(group->getObject(i, &children[i]));
+    } else if (kind == QPE_OBJECT_GRID) {
+        ComPtr<IPageGridCell> cell;
+        ASSERT_HRESULT_SUCCEEDED(as<IPageGrid>(object)->getCell(1, 1, &cell));
+        children.resize(1);
+        ASSERT_HRESULT_SUCCEEDED(cell->getObject(0, &children[0]));
+    } else if (kind == QPE_OBJECT_SUBPAGE) {
+        ComPtr<IPageContents> contents;
+        ASSERT_HRESULT_SUCCEEDED(as<IPageSubPage>(object)->getContents(&contents));
+        collectKinds(contents.Get(), kinds, pictures);
+    }
+    for (const auto& child : children)
+        collectKinds(child.Get(), kinds, pictures);
+}
+
+TEST_F(PageModelTest, SamplesTogetherUseEveryObjectKindAndPictureType)
+{
+    std::set<uint32_t> kinds, pictures;
+    for (const auto& [report, pages] : {std::pair{L"invoice", 1}, {L"listing", 3}, {L"crosstab", 1}})
+        for (int page = 1; page <= pages; ++page)
+            collectKinds(contentsOf(loadSample(report, page).Get()).Get(), kinds, pictures);
+    EXPECT_EQ(kinds, std::set<uint32_t>({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(pictures, std::set<uint32_t>({QPE_PICTURE_WMF, QPE_PICTURE_EMF, QPE_PICTURE_DIB, QPE_PICTURE_JPEG}));
 }
 
 // Every call of a walk over every sample page fails once, in turn: the failure comes back, nothing crashes and
