@@ -1,8 +1,12 @@
 // The built module as a host meets it: loaded by name, its exports found by name.
 
+#include "capture_job.h"
+
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <qpe/exports.h>
 #include <set>
 #include <string>
@@ -163,28 +167,55 @@ TEST_F(ModuleTest, ServesTheFormatNamesFromItsOwnResources)
     EXPECT_EQ(terminate(), 0u);
 }
 
-TEST_F(ModuleTest, GivesTheFileDialogListForThePageExactFormat)
+TEST_F(ModuleTest, ThePageExactFormatRunsJobsThroughItsHandle)
 {
     const auto initialize = find<PFN_QPEInitializeW>("QPEInitializeW");
     const auto terminate = find<PFN_QPETerminateW>("QPETerminateW");
+    const auto formats = find<PFN_QPEGetExportFormatsExW>("QPEGetExportFormatsExW");
+    const auto narrowFormats = find<PFN_QPEGetExportFormatsEx>("QPEGetExportFormatsEx");
     const auto initFormat = find<PFN_QPEInitExportFormatW>("QPEInitExportFormatW");
     const auto termFormat = find<PFN_QPETermExportFormatW>("QPETermExportFormatW");
+    const auto startJob = find<PFN_QPEStartJobW>("QPEStartJobW");
+    const auto endJob = find<PFN_QPEEndJobW>("QPEEndJobW");
+    const auto processPage = find<PFN_QPEProcessPageW>("QPEProcessPageW");
+    const auto processMemPage = find<PFN_QPEProcessMemPageW>("QPEProcessMemPageW");
     ASSERT_EQ(initialize(0x0900), 0u);
+
     QPEFormatInitInfo info{};
     info.structSize = sizeof(info);
-    QPERTFOptions options{1};
+    const QPERTFOptions options{1};
     QPEExportHandle handle = nullptr;
     QPEFileTypeList* fileTypes = nullptr;
-    const std::uint32_t status = initFormat(nullptr, &info, 0, &options, &handle, &fileTypes);
-    if (status == 0) {
-        ASSERT_NE(fileTypes, nullptr);
-        ASSERT_EQ(fileTypes->count, 1);
-        EXPECT_STREQ(fileTypes->fileTypes[0]->dialogTitle, L"Choose export file");
-        EXPECT_EQ(termFormat(handle, 0), 0u);
-    } else {
-        // Without the exact modeller in this prefix the exporter cannot be made; it must say so and leave nothing.
-        EXPECT_EQ(handle, nullptr);
-    }
+    ASSERT_EQ(initFormat(nullptr, &info, 0, &options, &handle, &fileTypes), 0u);
+    ASSERT_NE(handle, nullptr);
+    ASSERT_NE(fileTypes, nullptr);
+    ASSERT_EQ(fileTypes->count, 1);
+    EXPECT_STREQ(fileTypes->fileTypes[0]->dialogTitle, L"Choose export file");
+    // The capability probe is registered with the modellers: lists made from now on show it, the narrow one not
+    // before a narrow initialisation.
+    EXPECT_EQ(formats(5121)->formats[1]->capabilityFlags, 0x0168);
+    EXPECT_EQ(narrowFormats(5121)->formats[1]->capabilityFlags, 0x0148);
+
+    EXPECT_EQ(endJob(handle), 5u);
+    const std::wstring pagePath = std::wstring(QPE_SAMPLES_DIR) + L"/invoice/page-1.epf";
+    qpe::test::CapturingJob fromFile;
+    ASSERT_EQ(startJob(handle, fromFile.info()), 0u);
+    ASSERT_EQ(processPage(handle, 1, 1, pagePath.c_str()), 0u);
+    ASSERT_EQ(endJob(handle), 0u);
+    EXPECT_EQ(fromFile.bytes.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(fromFile.bytes.back(), '}');
+
+    // A second job on the same handle, with the page in memory, makes the same document.
+    std::ifstream file(std::filesystem::path(pagePath), std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(page.empty());
+    qpe::test::CapturingJob fromMemory;
+    ASSERT_EQ(startJob(handle, fromMemory.info()), 0u);
+    ASSERT_EQ(processMemPage(handle, 1, 1, page.data(), static_cast<std::uint32_t>(page.size())), 0u);
+    ASSERT_EQ(endJob(handle), 0u);
+    EXPECT_EQ(fromMemory.bytes, fromFile.bytes);
+
+    EXPECT_EQ(termFormat(handle, 0), 0u);
     EXPECT_EQ(terminate(), 0u);
 }
 
