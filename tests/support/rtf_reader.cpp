@@ -1,5 +1,6 @@
 #include "rtf_reader.h"
 
+#include <algorithm>
 #include <utility>
 #include <windows.h>
 
@@ -593,8 +594,14 @@ private:
         } else if (word == "tqr" || word == "tqc" || word == "tqdec") {
             pendingTabKind_ = word == "tqr" ? 'r' : word == "tqc" ? 'c' : 'd';
         } else if (word == "tx") {
-            p.tabs.push_back({param, pendingTabKind_});
-            pendingTabKind_ = 'l';
+            // A second stop at one position is the same stop, as the style's and the paragraph's often are.
+            const RtfTab tab{param, std::exchange(pendingTabKind_, 'l')};
+            auto same =
+                std::find_if(p.tabs.begin(), p.tabs.end(), [&](const RtfTab& t) { return t.position == tab.position; });
+            if (same != p.tabs.end())
+                *same = tab;
+            else
+                p.tabs.push_back(tab);
         } else if (word == "par") {
             textChar(L'\n');
         } else if (word == "line") {

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ struct RtfTab
     char kind = 'l'; // l, r, c, d (decimal)
     bool operator==(const RtfTab&) const = default;
 };
+
+inline void PrintTo(const RtfTab& tab, std::ostream* out)
+{
+    *out << tab.kind << tab.position;
+}
 
 struct RtfParaFormat
 {
