@@ -124,11 +124,18 @@ WinError WriteBmpFile(const wchar_t* path, const void* dib, std::size_t size)
 
 WinError WmfToDib(const CBlob& wmf, CBlob& dib, std::uint32_t widthPx, std::uint32_t heightPx)
 {
-    if (wmf.empty() || wmf.getSize() > 0xFFFFFFFFu)
+    if (wmf.empty() || wmf.getSize() > 0xFFFFFFFFu || widthPx > 0x7FFFFFFF || heightPx > 0x7FFFFFFF)
         return WinError::invalidParameter;
     return guardedWin([&] {
+        // The picture's window is fitted to the bitmap: its extent in hundredths of a millimetre at screen
+        // resolution.
+        const WindowDC screen;
+        checkWin(screen.get());
+        const METAFILEPICT picture{
+            MM_ANISOTROPIC, MulDiv(static_cast<int>(widthPx), 2540, GetDeviceCaps(screen.get(), LOGPIXELSX)),
+            MulDiv(static_cast<int>(heightPx), 2540, GetDeviceCaps(screen.get(), LOGPIXELSY)), nullptr};
         const UniqueEnhMetaFile metafile(
-            checkWin(SetWinMetaFileBits(static_cast<UINT>(wmf.getSize()), wmf.getData(), nullptr, nullptr)));
+            checkWin(SetWinMetaFileBits(static_cast<UINT>(wmf.getSize()), wmf.getData(), screen.get(), &picture)));
         check(RenderEnhMetaFile(metafile.get(), dib, widthPx, heightPx));
     });
 }
