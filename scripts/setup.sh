@@ -15,6 +15,10 @@ else
     qpe_build=$qpe_root/build/$qpe_preset
 fi
 qpe_logs=$qpe_root/build/logs
+# A build alone on the machine (CI) may use every core.
+if [ "${CI:-}" = true ] && [ -z "${QPE_COMPILE_JOBS:-}" ]; then
+    export QPE_COMPILE_JOBS=$(nproc)
+fi
 mkdir -p "$qpe_logs"
 
 export WINEPREFIX=${WINEPREFIX:-$qpe_build/wine}
