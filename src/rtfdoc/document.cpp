@@ -1,6 +1,7 @@
 #include "rtfdoc/document.h"
 
 #include "foundation/tempfile.h"
+#include "rtfdoc/encoder.h"
 
 #include <windows.h>
 
@@ -23,7 +24,8 @@ CRTFDocument::~CRTFDocument()
 WinError CRTFDocument::open(const wchar_t* tempFolder)
 {
     close();
-    // Nothing of an earlier job may reach this one.
+    // Nothing of an earlier job may reach this one, also not the hyphens that job left chosen on this thread.
+    useOriginalHyphen = false;
     bodyWriter_.emplace(kBodyBufferSize);
     info_ = CRTFDocumentInfo();
     documentPageSetup_ = CRTFPageSetupInfo();

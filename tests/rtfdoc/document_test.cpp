@@ -1,6 +1,8 @@
 #include "foundation/tempfile.h"
+#include "rtfdoc/encoder.h"
 #include "test_util.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +79,15 @@ TEST_F(DocumentTest, ABodyOfManyBlocksIsCopiedByteForByte)
     }
     ASSERT_GT(expected.size(), 3 * 10240u);
     EXPECT_EQ(body(), std::string(expected.begin(), expected.end()));
+
+    // The body reaches the host block by block, as it is read back.
+    CapturingJob job;
+    JobInfoRTFWriter writer;
+    writer.attach(job.info());
+    doc.prepare();
+    ASSERT_EQ(doc.write(&writer), WinError::ok);
+    const auto blocks = std::count(job.chunks.begin(), job.chunks.end(), 10240u);
+    EXPECT_EQ(static_cast<std::size_t>(blocks), expected.size() / 10240);
 }
 
 TEST_F(DocumentTest, BodyStartingWithADigitStaysApartFromTheDefaultFormat)
@@ -166,6 +177,15 @@ TEST(CRTFDocument, ADocumentOpenedAgainStartsAsCleanAsANewOne)
     ASSERT_EQ(reused.open(nullptr), WinError::ok);
     runJob(reused);
     EXPECT_EQ(WriteDocument(reused), expected);
+}
+
+TEST(CRTFDocument, AJobStartsWithTheHyphensOfANewModule)
+{
+    useOriginalHyphen = true; // as an earlier job on this thread may have left it
+    CRTFDocument doc;
+    ASSERT_EQ(doc.open(nullptr), WinError::ok);
+    doc.writeText(L"a-b");
+    EXPECT_EQ(test::BodyOf(WriteDocument(doc)), "a\\_b");
 }
 
 TEST_F(DocumentTest, SaveToFileWritesTheSameDocument)
