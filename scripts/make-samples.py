@@ -159,11 +159,11 @@ def invoice():
     total_top = top + rows * row_height + 360
     frame = dict(sides=[dict(color=NAVY, width=20)] * 4, fill="#FFFFFF",
                  shadow=dict(color=GREY, offset=[60, 60]))
+    right_tab = [dict(position=3900, align="right")]
     totals = text([7520, total_top, 4000, 900], [
-        para([run("Subtotal"), dict(tab=True), run("1,204.50")],
-             [run("VAT 20 %"), dict(tab=True), run("240.90")],
-             tabs=[dict(position=3900, align="right")]),
-        para([bold("Total due"), dict(tab=True), bold("1,445.40")], tabs=[dict(position=3900, align="right")])],
+        para([run("Subtotal"), dict(tab=True), run("1,204.50")], tabs=right_tab),
+        para([run("VAT 20 %"), dict(tab=True), run("240.90")], tabs=right_tab),
+        para([bold("Total due"), dict(tab=True), bold("1,445.40")], tabs=right_tab)],
         format=frame)
     header = dict(kind="header", rect=[0, 0, WIDTH, 1800], objects=[
         dict(kind="picture", rect=[720, 480, 1440, 720], type="jpeg", data=b64(logo_jpeg()),
