@@ -72,6 +72,9 @@ WinError CRTFStyle::write(IRTFWriter* writer)
 {
     if (!writer)
         return WinError::invalidParameter;
+    // A style of another kind writes nothing, not even an opening brace that nothing would close.
+    if (kind_ != RTFStyleKind::normal && kind_ != RTFStyleKind::character && kind_ != RTFStyleKind::paragraph)
+        return WinError::ok;
     if (const auto status = writer->beginGroup(); !succeeded(status))
         return status;
     char words[128];

@@ -104,6 +104,15 @@ TEST_F(TableTest, StylesAreFoundByTabPositionsAlone)
     EXPECT_EQ(style->getNumber(), 15u);
 }
 
+TEST_F(TableTest, CharacterStylesAndUnknownKinds)
+{
+    CRTFStyle character(RTFStyleKind::character, 3, true);
+    CRTFStyle unknown(static_cast<RTFStyleKind>(7), 4, true);
+    ASSERT_EQ(character.write(&writer), WinError::ok);
+    ASSERT_EQ(unknown.write(&writer), WinError::ok);
+    EXPECT_EQ(job.bytes, "{\\*\\cs3\\nowidctlpar\\additive \\sbasedon0\\fs20 Style3;}\r\n");
+}
+
 TEST(CRTFStyle, ComparesKindNameCustomSizeAndTabs)
 {
     CRTFStyle a(RTFStyleKind::paragraph, 15, true);
