@@ -277,7 +277,7 @@ bool COptionsMap::writeText(std::uint8_t* buffer, std::size_t bufferSize, std::s
 
     std::string escaped;
     if (comment) {
-        escaped = "#";
+        escaped.push_back('#');
         escape(comment, escaped);
         escaped += '\n';
         if (!put(escaped, 1))

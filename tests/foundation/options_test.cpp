@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cstring>
+
 #include <string>
 #include <vector>
 
@@ -191,4 +195,31 @@ TEST(OptionsMap, TypedValues)
     EXPECT_EQ(map.getString(L"absent"), nullptr);
     EXPECT_FALSE(map.contains(L"absent"));
     EXPECT_TRUE(map.contains(L"null"));
+}
+
+TEST(OptionsText, ReadsNothingPastTheGivenLength)
+{
+    // The text ends right before a page that may not be read.
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    auto* block = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(block, nullptr);
+    DWORD previous = 0;
+    ASSERT_TRUE(VirtualProtect(block + page, page, PAGE_NOACCESS, &previous));
+    struct Case
+    {
+        const char* text;
+        bool result;
+    };
+    const Case cases[] = {{"a=1\nb=2", true}, {"a=1\nb=\\", true}, {"a=1\nb=\\u00", false}, {"a=1\n  ", true}};
+    for (const auto& c : cases) {
+        const std::size_t length = std::strlen(c.text);
+        char* text = block + page - length;
+        std::memcpy(text, c.text, length);
+        COptionsMap map;
+        EXPECT_EQ(map.parseText(text, length), c.result) << c.text;
+        EXPECT_STREQ(map.getString(L"a"), L"1");
+    }
+    VirtualFree(block, 0, MEM_RELEASE);
 }
