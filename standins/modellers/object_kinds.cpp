@@ -82,9 +82,10 @@ HRESULT PageObject::getData(uint32_t format, SAFEARRAY** data)
         if (!data)
             return E_POINTER;
         *data = nullptr;
-        const std::vector<uint8_t> bytes = pictureData(object_->picture, format);
-        if (bytes.empty())
+        const std::vector<uint8_t>* found = pictureData(*page_, object_->picture, format);
+        if (!found)
             return S_OK;
+        const std::vector<uint8_t>& bytes = *found;
         UniqueSafeArray array(SafeArrayCreateVector(VT_UI1, 0, static_cast<ULONG>(bytes.size())));
         if (!array)
             return E_OUTOFMEMORY;

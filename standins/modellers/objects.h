@@ -297,8 +297,8 @@ private:
 // A new BSTR holding `text`.
 HRESULT putText(BSTR* out, const std::wstring& text);
 
-// Picture bytes in the format asked for; empty when there are none. Throws Failure when the picture cannot be
-// had in that format.
-std::vector<uint8_t> pictureData(const Picture& picture, uint32_t format);
+// Picture bytes in the format asked for; null when there are none. Throws Failure when the picture cannot be had
+// in that format.
+const std::vector<uint8_t>* pictureData(const Page& page, const Picture& picture, uint32_t format);
 
 } // namespace qpe::modellers

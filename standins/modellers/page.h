@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -165,6 +167,10 @@ struct Page
     uint32_t number = 1;
     uint32_t context = 0;
     Contents contents;
+
+    // Pictures rendered as bitmaps, each once.
+    mutable std::mutex renderLock;
+    mutable std::map<const Picture*, std::vector<uint8_t>> rendered;
 };
 
 using PagePtr = std::shared_ptr<const Page>;

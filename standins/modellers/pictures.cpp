@@ -169,20 +169,23 @@ std::vector<uint8_t> renderMetafile(const Picture& picture)
 
 } // namespace
 
-std::vector<uint8_t> pictureData(const Picture& picture, uint32_t format)
+const std::vector<uint8_t>* pictureData(const Page& page, const Picture& picture, uint32_t format)
 {
     const bool nothing = picture.type == QPE_PICTURE_NONE || picture.type == 0 || picture.type == 1;
     if (nothing || picture.data.empty())
-        return {};
+        return nullptr;
     if (format == picture.type)
-        return picture.data;
-    if (format == QPE_PICTURE_DIB) {
-        if (picture.type == QPE_PICTURE_JPEG)
-            return decodeJpeg(picture.data);
-        if (picture.type == QPE_PICTURE_EMF || picture.type == QPE_PICTURE_WMF)
-            return renderMetafile(picture);
-    }
-    throw Failure{HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED)};
+        return &picture.data;
+    const bool renderable =
+        picture.type == QPE_PICTURE_JPEG || picture.type == QPE_PICTURE_EMF || picture.type == QPE_PICTURE_WMF;
+    if (format != QPE_PICTURE_DIB || !renderable)
+        throw Failure{HRESULT_FROM_WIN32(ERROR_NOT_SUPPORTED)};
+
+    const std::lock_guard lock(page.renderLock);
+    if (const auto found = page.rendered.find(&picture); found != page.rendered.end())
+        return &found->second;
+    std::vector<uint8_t> dib = picture.type == QPE_PICTURE_JPEG ? decodeJpeg(picture.data) : renderMetafile(picture);
+    return &page.rendered.emplace(&picture, std::move(dib)).first->second;
 }
 
 } // namespace qpe::modellers
