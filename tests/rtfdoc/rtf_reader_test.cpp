@@ -52,7 +52,9 @@ TEST(ParseRtf, GivesEachStretchOfTextWithTheFormatInForce)
                                        "{\\header\\plain head}"
                                        "{\\field{\\*\\fldinst{HYPERLINK \"http://a\"}}{\\fldrslt\\ul link}}"
                                        "{\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn fLine}{\\sv 1}}}"
-                                       "\\picw10\\jpegblip\r\nFFD8}}{\\*\\unknown skipped}\\sect tail"));
+                                       "\\picw10\\jpegblip\r\nFFD8}}{\\*\\unknown skipped}"
+                                       "{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv 1}}{\\shptxt boxed}}}"
+                                       "\\sect tail"));
     EXPECT_EQ(doc.fonts.at(1).name, L"Times");
     EXPECT_EQ(doc.fonts.at(1).family, "froman");
     EXPECT_EQ(doc.styles.at(15).name, L"Style15");
@@ -86,6 +88,11 @@ TEST(ParseRtf, GivesEachStretchOfTextWithTheFormatInForce)
     EXPECT_EQ(doc.pictures[0].properties.at("fLine"), L"1");
 
     EXPECT_EQ(doc.text().find(L"skipped"), std::wstring::npos);
+    ASSERT_EQ(doc.shapes.size(), 1u);
+    EXPECT_EQ(doc.shapes[0].properties.at("shapeType"), L"1");
+    EXPECT_EQ(doc.runWith(L"boxed")->part, "shape");
+    EXPECT_EQ(doc.runWith(L"boxed")->shape, 0);
+    EXPECT_EQ(doc.text().find(L"shapeType"), std::wstring::npos);
     EXPECT_EQ(doc.runWith(L"tail")->section, 1);
 }
 

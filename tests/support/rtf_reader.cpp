@@ -30,6 +30,7 @@ struct State
     std::string part = "body";
     int field = -1;
     int picture = -1;
+    int shape = -1;
     int unicodeSkip = 1;
     RtfCharFormat chars;
     RtfParaFormat para;
@@ -300,6 +301,8 @@ private:
         case Dest::shapeValue:
             if (s.picture >= 0)
                 doc_.pictures[s.picture].properties[shapeName_] += c;
+            else if (s.shape >= 0)
+                doc_.shapes[s.shape].properties[shapeName_] += c;
             return;
         case Dest::picture:
             fail("text inside picture data");
@@ -317,6 +320,7 @@ private:
             RtfRun run;
             run.part = s.part;
             run.field = s.field;
+            run.shape = s.shape;
             run.chars = s.chars;
             run.para = s.para;
             run.section = section_;
@@ -328,8 +332,8 @@ private:
 
     bool sameRun(const RtfRun& run, const State& s) const
     {
-        return run.part == s.part && run.field == s.field && run.chars == s.chars && run.para == s.para &&
-               run.section == section_ && run.page == page_;
+        return run.part == s.part && run.field == s.field && run.shape == s.shape && run.chars == s.chars &&
+               run.para == s.para && run.section == section_ && run.page == page_;
     }
 
     void beginDestination(Dest dest) { state().dest = dest; }
@@ -417,6 +421,9 @@ private:
             if (s.field < 0)
                 fail("a field result outside a field");
             beginDestination(Dest::text);
+        } else if (word == "shp") {
+            doc_.shapes.push_back(RtfShape{s.part, {}});
+            s.shape = static_cast<int>(doc_.shapes.size()) - 1;
         } else if (word == "shppict" || word == "shpinst") {
             // Transparent: the picture or shape inside it is read.
         } else if (word == "shptxt") {
@@ -434,13 +441,13 @@ private:
             beginDestination(Dest::picture);
         } else if (word == "picprop") {
             beginDestination(Dest::pictureProperties);
-        } else if (word == "sn" && (s.dest == Dest::pictureProperties || s.part == "shape" || s.picture >= 0)) {
+        } else if (word == "sp" && (s.picture >= 0 || s.shape >= 0)) {
+            // A property group of a picture or shape: its name and value follow.
+        } else if (word == "sn" && (s.picture >= 0 || s.shape >= 0)) {
             shapeName_.clear();
             beginDestination(Dest::shapeName);
-        } else if (word == "sv" && s.dest != Dest::text) {
+        } else if (word == "sv" && (s.picture >= 0 || s.shape >= 0)) {
             beginDestination(Dest::shapeValue);
-        } else if (word == "sp" && s.dest != Dest::text) {
-            // A shape property group: its name and value follow.
         } else if (ignorable && (word == "userprops" || word == "generator")) {
             beginDestination(Dest::skip);
         } else {

@@ -82,6 +82,7 @@ struct RtfRun
     std::wstring text;
     std::string part = "body";
     int field = -1; // index into fields while inside a field result
+    int shape = -1; // index into shapes while inside a shape's text
     RtfCharFormat chars;
     RtfParaFormat para;
     int section = 0; // counts \sect
@@ -103,6 +104,13 @@ struct RtfPicture
     int field = -1;
     std::map<std::string, long long> words;         // numeric words of the \pict group: picw, picscalex, brdrw...
     std::map<std::string, std::wstring> properties; // {\sp{\sn name}{\sv value}}
+};
+
+// A drawing shape ({\shp ...}): its properties and the part it stands in; its text is in runs of part "shape".
+struct RtfShape
+{
+    std::string part;
+    std::map<std::string, std::wstring> properties;
 };
 
 struct RtfFont
@@ -144,6 +152,7 @@ struct RtfDocument
     std::vector<RtfRun> runs;
     std::vector<RtfField> fields;
     std::vector<RtfPicture> pictures;
+    std::vector<RtfShape> shapes;
     std::vector<RtfSection> sections{1};
     // Every control word outside the tables, in order, with its parameter when it has one ("b", "fs20", "sl-40").
     std::vector<std::string> words;
