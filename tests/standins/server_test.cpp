@@ -22,13 +22,16 @@ TEST_F(ServerTest, EachClassIsCreatedThroughItsRegistration)
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_LineModeller, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&line)));
     ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_CapabilityProbe, nullptr, CLSCTX_ALL, IID_PPV_ARGS(&probe)));
     EXPECT_EQ(hooks().liveObjects(), 3);
-    EXPECT_HRESULT_SUCCEEDED(exact.As(&ComPtr<IExactModeller2>()));
+    probe.Reset();
+    EXPECT_EQ(hooks().liveObjects(), 2);
+    ComPtr<IExactModeller2> exact2;
+    EXPECT_HRESULT_SUCCEEDED(exact.As(&exact2));
 
     ComPtr<IPageInfo> notAModeller;
     EXPECT_EQ(CoCreateInstance(CLSID_ExactModeller, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&notAModeller)),
               E_NOINTERFACE);
     ComPtr<IUnknown> aggregate;
-    EXPECT_EQ(CoCreateInstance(CLSID_LineModeller, probe.Get(), CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&aggregate)),
+    EXPECT_EQ(CoCreateInstance(CLSID_LineModeller, line.Get(), CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&aggregate)),
               CLASS_E_NOAGGREGATION);
 }
 
