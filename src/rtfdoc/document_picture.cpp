@@ -7,12 +7,13 @@ namespace qpe {
 namespace {
 
 // Fixed shape properties of every picture, one line each.
-constexpr const char* kShapeProperties[] = {
-    "{\\sp{\\sn shapeType}{\\sv 75}}\r\n",    "{\\sp{\\sn fFlipH}{\\sv 0}}\r\n",
-    "{\\sp{\\sn fFlipV}{\\sv 0}}\r\n",        "{\\sp{\\sn fLockAspectRatio}{\\sv 0}}\r\n",
-    "{\\sp{\\sn fLine}{\\sv 1}}\r\n",         "{\\sp{\\sn fPreferRelativeResize}{\\sv 1}}\r\n",
-    "{\\sp{\\sn fLayoutInCell}{\\sv 1}}\r\n",
-};
+constexpr char kShapeProperties[] = "{\\sp{\\sn shapeType}{\\sv 75}}\r\n"
+                                    "{\\sp{\\sn fFlipH}{\\sv 0}}\r\n"
+                                    "{\\sp{\\sn fFlipV}{\\sv 0}}\r\n"
+                                    "{\\sp{\\sn fLockAspectRatio}{\\sv 0}}\r\n"
+                                    "{\\sp{\\sn fLine}{\\sv 1}}\r\n"
+                                    "{\\sp{\\sn fPreferRelativeResize}{\\sv 1}}\r\n"
+                                    "{\\sp{\\sn fLayoutInCell}{\\sv 1}}\r\n";
 
 const char* formatKeyword(RTFPictureFormat format)
 {
@@ -60,8 +61,7 @@ std::string CRTFDocument::pictureHeader(RTFPictureFormat format, const RTFPictur
     using U = unsigned long long;
     std::string text;
     appendf(text, "{\\*\\shppict\r\n{\\pict\r\n{\\*\\picprop\\shplid%llu\r\n", U(nextShapeId_));
-    for (const char* property : kShapeProperties)
-        text += property;
+    text += kShapeProperties;
     if (!info.hasBorder) {
         // Without a border the line takes the colour of what lies behind the picture.
         COLORREF line = paragraphFormat_.getBackgroundColor();
