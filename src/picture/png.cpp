@@ -3,6 +3,7 @@
 #include "foundation/guard.h"
 #include "picture/converter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <png.h>
 #include <vector>
@@ -63,6 +64,22 @@ private:
     png_infop info_ = nullptr;
 };
 
+std::uint32_t largestIndex(const std::uint8_t* dib, const DibLayout& layout)
+{
+    std::uint32_t largest = 0;
+    const auto width = static_cast<std::uint32_t>(layout.width);
+    for (std::uint32_t row = 0; row < layout.rows; ++row) {
+        const std::uint8_t* pixels = dib + layout.pixelOffset + std::size_t{row} * layout.stride;
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const std::uint32_t index = layout.bitCount == 8   ? pixels[x]
+                                        : layout.bitCount == 4 ? (pixels[x / 2] >> ((x % 2) ? 0 : 4)) & 0x0F
+                                                               : (pixels[x / 8] >> (7 - x % 8)) & 1;
+            largest = std::max(largest, index);
+        }
+    }
+    return largest;
+}
+
 } // namespace
 
 void CImageConverter::encodePng(const std::uint8_t* dib, const DibLayout& layout)
@@ -82,7 +99,9 @@ void CImageConverter::encodePng(const std::uint8_t* dib, const DibLayout& layout
         colorType = PNG_COLOR_TYPE_PALETTE;
         bitDepth = layout.bitCount;
         transforms = PNG_TRANSFORM_IDENTITY;
-        palette.resize(layout.colorCount);
+        // Pixels whose index lies beyond the bitmap's table are black, as in every other conversion, and the
+        // palette covers them so that the file stays valid.
+        palette.resize(std::max(layout.colorCount, largestIndex(dib, layout) + 1), png_color{0, 0, 0});
         for (std::uint32_t i = 0; i < layout.colorCount; ++i) {
             RGBQUAD color{};
             dibColor(dib, layout, i, color);

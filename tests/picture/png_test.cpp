@@ -1,6 +1,7 @@
 #include "picture/converter.h"
 #include "picture_support.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -112,4 +113,21 @@ TEST_F(DibToPng, ReadsNothingBehindTheBitmap)
         const GuardedBlock cut(tall);
         EXPECT_EQ(converter.dibToPng(cut.blob(), png), WinError::invalidParameter);
     }
+}
+
+TEST_F(DibToPng, IndexBeyondTheTableIsBlackInAPaletteThatCoversIt)
+{
+    // Two colours listed; the second pixel's index 200 points past them.
+    BITMAPINFOHEADER header{sizeof header, 2, 1, 1, 8, BI_RGB};
+    header.biClrUsed = 2;
+    std::vector<std::uint8_t> dib(sizeof header + 12);
+    std::memcpy(dib.data(), &header, sizeof header);
+    const std::uint8_t rest[] = {1, 2, 3, 0, 4, 5, 6, 0, 1, 200, 0, 0};
+    std::memcpy(dib.data() + sizeof header, rest, sizeof rest);
+    CBlob png;
+    ASSERT_EQ(converter.dibToPng(blobOf(dib), png), WinError::ok);
+    unsigned entries = 0;
+    const Image image = decodePng(png, &entries);
+    EXPECT_EQ(entries, 201u);
+    EXPECT_EQ(image.pixels, (std::vector<Rgb>{{6, 5, 4}, {0, 0, 0}}));
 }
