@@ -4,6 +4,8 @@
 
 #include "exact/formatter.h"
 
+#include "foundation/text.h"
+
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -58,5 +60,9 @@ const FormatterColorEntry* findColor(const std::vector<FormatterColorEntry>& col
 
 // The registry entry of a face name, compared without regard to case, or null.
 const FormatterFontEntry* findFont(const std::vector<FormatterFontEntry>& fonts, const wchar_t* faceName);
+
+// A new wide copy of a narrow text in the system's ANSI code page; no export path needs one. A copy that already
+// holds a text is not overwritten.
+Status AnsiToWideAlloc(const char* text, WideArray& copy);
 
 } // namespace qpe
