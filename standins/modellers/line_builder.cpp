@@ -300,8 +300,8 @@ COLORREF backgroundAt(const Bucket& bucket, int32_t y)
     return QPE_COLOR_NONE;
 }
 
-// Elements whose top lies above the bottom of a line's first element stand beside it; a gap between lines, and
-// between the top of the area and its first line, becomes a line of its own without elements.
+// Elements whose top lies above the bottom of a line's first element stand beside it; a gap between two lines
+// becomes a line of its own without elements.
 LineArea stack(Bucket bucket)
 {
     LineArea area;
@@ -312,8 +312,6 @@ LineArea stack(Bucket bucket)
         return std::tie(a.top, a.left, a.order) < std::tie(b.top, b.left, b.order);
     });
     int32_t reached = elements.front().top;
-    for (const auto& span : bucket.areas)
-        reached = std::min(reached, span.top);
 
     for (size_t i = 0; i < elements.size();) {
         const Element& first = elements[i];

@@ -68,13 +68,15 @@ TEST_F(LineModelTest, InvoiceBodyStandsInLinesLeftToRight)
     EXPECT_EQ(build(modeller.Get()), QPE_PAGE_AREA_FLAGS_ALL);
     const auto lines = summarize(body().Get());
     ASSERT_GE(lines.size(), 6u);
-    // The body area begins at 1800 and its first objects at 2400: a gap of 600 comes first.
-    EXPECT_EQ(lines[0].height, 600);
-    EXPECT_TRUE(lines[0].elements.empty());
-    EXPECT_EQ(lines[1].elements, Texts({L"Bill to", L"Invoice number", L"INV-2041"}));
-    EXPECT_EQ(lines[2].elements, Texts({L"Contoso Builders plc", L"Date", L"14 March 2026"}));
-    EXPECT_EQ(lines[3].elements, Texts({L"Unit 7, Mill Lane", L"Due", L"13 April 2026"}));
-    EXPECT_EQ(lines[4].elements, Texts({L"Leeds LS2 9JT"}));
+    // The lines of the address share its 1200 twips; the fields beside them are 240 high.
+    EXPECT_EQ(lines[0].elements, Texts({L"Bill to", L"Invoice number", L"INV-2041"}));
+    EXPECT_EQ(lines[0].height, 300);
+    EXPECT_EQ(lines[1].elements, Texts({L"Contoso Builders plc", L"Date", L"14 March 2026"}));
+    EXPECT_EQ(lines[2].elements, Texts({L"Unit 7, Mill Lane", L"Due", L"13 April 2026"}));
+    EXPECT_EQ(lines[3].elements, Texts({L"Leeds LS2 9JT"}));
+    // From the end of the address at 3600 to the table's headings at 5260.
+    EXPECT_TRUE(lines[4].elements.empty());
+    EXPECT_EQ(lines[4].height, 5260 - 3600);
     const auto row = std::find_if(lines.begin(), lines.end(), [](const LineSummary& line) {
         return !line.elements.empty() && line.elements.front() == L"Fountain pens, fine nib";
     });
@@ -88,15 +90,14 @@ TEST_F(LineModelTest, HeaderAndFooterAreTheirOwnAreas)
     const auto modeller = loadSample(L"invoice", 1);
     build(modeller.Get());
     const auto header = summarize(area(QPE_LINE_AREA_HEADER).Get());
-    ASSERT_EQ(header.size(), 2u);
-    EXPECT_EQ(header[0].height, 480);
+    ASSERT_EQ(header.size(), 1u);
     // The logo is as tall as both lines of the company's name, which stand beside it; the rule is left out.
-    EXPECT_EQ(header[1].elements,
+    EXPECT_EQ(header[0].elements,
               Texts({L"[picture]", L"Northwind Stationers Ltd", L"14 Harbour Road, Bristol BS1 5TT", L"INVOICE"}));
-    EXPECT_EQ(header[1].height, 720);
+    EXPECT_EQ(header[0].height, 720);
     const auto footer = summarize(area(QPE_LINE_AREA_FOOTER).Get());
-    ASSERT_EQ(footer.size(), 2u);
-    EXPECT_EQ(footer[1].elements,
+    ASSERT_EQ(footer.size(), 1u);
+    EXPECT_EQ(footer[0].elements,
               Texts({L"Questions? Write to accounts@northwind-stationers.example", L"Page 1 of 1"}));
 }
 
@@ -131,7 +132,7 @@ TEST_F(LineModelTest, LinesTakeTheBackgroundOfTheirArea)
 
 TEST_F(LineModelTest, EveryTextObjectAppearsOnceAlsoWhereObjectsOverlap)
 {
-    const auto modeller = loadPage(R"({"areas": [{"rect": [0, 0, 12240, 4000], "objects": [
+    const auto modeller = loadPage(R"({"areas": [{"rect": [0, 0, 12240, 4000], "background": "#102030", "objects": [
         {"kind": "field", "rect": [1000, 1000, 2000, 300], "runs": ["A"]},
         {"kind": "field", "rect": [1000, 1000, 2000, 300], "runs": ["B"]},
         {"kind": "field", "rect": [1500, 1100, 2000, 300], "runs": ["C"]},
@@ -147,14 +148,16 @@ TEST_F(LineModelTest, EveryTextObjectAppearsOnceAlsoWhereObjectsOverlap)
              "drawings": [{"kind": "run", "rect": [3000, 2000, 500, 300], "run": "H"}]}]}]}]})");
     build(modeller.Get());
     const auto lines = summarize(body().Get());
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_TRUE(lines[0].elements.empty());
-    EXPECT_EQ(lines[0].height, 1000);
-    EXPECT_EQ(lines[1].elements, Texts({L"A", L"B", L"C"}));
-    EXPECT_EQ(lines[1].height, 400);
-    EXPECT_EQ(lines[2].height, 600);
-    EXPECT_EQ(lines[3].elements, Texts({L"D", L"H", L"E", L"F"}));
-    EXPECT_EQ(lines[4].elements, Texts({L"G"}));
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].elements, Texts({L"A", L"B", L"C"}));
+    EXPECT_EQ(lines[0].height, 400);
+    EXPECT_TRUE(lines[1].elements.empty());
+    EXPECT_EQ(lines[1].height, 600);
+    EXPECT_EQ(lines[2].elements, Texts({L"D", L"H", L"E", L"F"}));
+    EXPECT_EQ(lines[2].height, 300);
+    EXPECT_EQ(lines[3].elements, Texts({L"G"}));
+    for (const auto& line : lines)
+        EXPECT_EQ(line.background, RGB(0x10, 0x20, 0x30));
 }
 
 TEST_F(LineModelTest, ElementsComeInBothForms)
