@@ -380,7 +380,7 @@ private:
         optional(v, "hyperlinkType", object.hyperlinkType, asUint);
         optional(v, "rotation", object.rotation, asInt);
         optional(v, "layer", object.layer, asUint);
-        if (const Value* format = member(v, "format"))
+        if (const Value* format = member(v, "format"); format && !format->IsNull())
             object.format = asFormat(*format);
 
         switch (object.kind) {

@@ -265,7 +265,7 @@ TEST_F(PageModelTest, TotalsCarryTabsAndAFramedShadowedFormat)
 TEST_F(PageModelTest, DefaultsFillWhatThePageLeavesOut)
 {
     const auto modeller = loadPage(R"({"areas": [{"objects": [
-        {"kind": "line", "rect": [100, 200, 50, 3000]},
+        {"kind": "line", "rect": [100, 200, 50, 3000], "format": null},
         {"kind": "field", "runs": ["plain"], "format": {}},
         {"kind": 42, "rect": [1, 2, 3, 4]}]}]})");
     ComPtr<IPageInfo> info;
