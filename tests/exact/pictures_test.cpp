@@ -222,6 +222,15 @@ TEST_F(PictureWriter, PictureReachingIntoTheLeftMarginLosesThatPart)
     EXPECT_EQ(header.biHeight, 2);
     // The first pixel kept is column 2, whose red is 2.
     EXPECT_EQ(cut.get()[sizeof header + 2], 2);
+
+    // A quarter of the natural width, 8 pixels at the screen's resolution, is cut away.
+    const int naturalWidth = 8 * 1440 / GetDeviceCaps(WindowDC().get(), LOGPIXELSX);
+    const int cropLeft = naturalWidth / 4;
+    EXPECT_EQ(out.cropLeft, cropLeft);
+    ASSERT_EQ(out.writeShapeCrop(), Status::ok);
+    ASSERT_EQ(out.writePictCrop(), Status::ok);
+    EXPECT_EQ(out.body(), prop("cropFromLeft", std::to_string(static_cast<int>(cropLeft * 21.414f))) +
+                              "\\piccropt0\\piccropb0\\piccropl" + std::to_string(cropLeft) + "\\piccropr0 ");
 }
 
 TEST_F(PictureWriter, PictureOnALaterHorizontalPageIsCutAgainstThatPage)
