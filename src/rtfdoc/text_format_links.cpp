@@ -70,13 +70,15 @@ WinError CRTFTextFormatState::endLink(LinkKind kind)
     auto& outside = segment ? outsideSegmentLink_ : outsideLink_;
     if (!openUrl)
         return WinError::invalidLevel;
+    // The field's group is closed exactly when it was opened, whatever the output switch says now: a brace
+    // more or less would spoil the whole document.
     WinError status = WinError::ok;
-    if (outputEnabled_)
+    if (outside)
         status = writer_ ? writer_->writeControlWord("}}\r\n") : WinError::noJob;
     openUrl.reset();
     if (segment)
         forceEmit_ = false;
-    if (succeeded(status) && outputEnabled_ && outside)
+    if (succeeded(status) && outside)
         format_ = *outside;
     outside.reset();
     return status;

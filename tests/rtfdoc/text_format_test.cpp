@@ -162,6 +162,21 @@ TEST_F(TextFormatTest, AfterALinkTheFormatIsTheOneInForceBeforeIt)
     }
 }
 
+TEST_F(TextFormatTest, ALinkFieldIsClosedExactlyWhenItWasOpened)
+{
+    auto& f = doc.getTextFormat();
+    f.setOutputEnabled(false);
+    ASSERT_EQ(f.beginHyperlinkField(L"http://silent"), WinError::ok);
+    f.setOutputEnabled(true);
+    ASSERT_EQ(f.endHyperlinkField(), WinError::ok);
+    ASSERT_EQ(f.beginSegmentHyperlinkField(L"http://loud"), WinError::ok);
+    f.setOutputEnabled(false);
+    ASSERT_EQ(f.endSegmentHyperlinkField(), WinError::ok);
+    f.setOutputEnabled(true);
+    EXPECT_EQ(body(), "{\\field{\\*\\fldinst{HYPERLINK \"http://loud\"}}{\\fldrslt\\ul}}\r\n");
+    EXPECT_NO_THROW(parsed());
+}
+
 TEST(CRTFTextFormatState, CopiesHoldTheFormatOnly)
 {
     CRTFDocument document;
