@@ -1,0 +1,152 @@
+#include "exact/spool.h"
+
+#include "exact_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace qpe::test {
+namespace {
+
+void put(TempFileSpool& spool, const std::string& text)
+{
+    ASSERT_EQ(spool.currentNode()->append(text.data(), static_cast<std::uint32_t>(text.size())), Status::ok);
+}
+
+bool fileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST(Spool, CopiesPagesInOrderEachFollowedByItsHorizontalPages)
+{
+    TempFileSpool spool;
+    ASSERT_EQ(spool.init(), Status::ok);
+    put(spool, "[1]");
+    ASSERT_EQ(spool.moveDown(), Status::ok);
+    put(spool, "[1.1]");
+    ASSERT_EQ(spool.moveDown(), Status::ok);
+    put(spool, "[1.2]");
+    // The next page continues the head row whatever level was current.
+    ASSERT_EQ(spool.nextPage(), Status::ok);
+    EXPECT_EQ(spool.currentNode()->level(), 0u);
+    EXPECT_EQ(spool.currentNode()->column(), 1u);
+    put(spool, "[2]");
+    ASSERT_EQ(spool.nextPage(), Status::ok);
+    put(spool, "[3]");
+
+    std::vector<std::string> paths;
+    for (SpoolNode* page = spool.head(); page; page = page->right())
+        for (SpoolNode* node = page; node; node = node->down())
+            paths.push_back(node->path());
+
+    CapturedOutput out;
+    ASSERT_EQ(spool.copyToOutput(&out.job, false, nullptr, 0), Status::ok);
+    EXPECT_EQ(out.bytes, "[1][1.1][1.2][2][3]");
+    EXPECT_EQ(spool.head(), nullptr);
+    EXPECT_EQ(spool.currentNode(), nullptr);
+    ASSERT_EQ(paths.size(), 5u);
+    for (const std::string& path : paths)
+        EXPECT_FALSE(fileExists(path)) << path;
+}
+
+TEST(Spool, NodeWithoutBytesCopiesAsNothingAndLeavesNoFile)
+{
+    TempFileSpool spool;
+    ASSERT_EQ(spool.init(), Status::ok);
+    ASSERT_EQ(spool.nextPage(), Status::ok);
+    put(spool, "page two");
+    SpoolNode* first = spool.head();
+    EXPECT_FALSE(first->created());
+
+    CapturedOutput out;
+    ASSERT_EQ(SpoolCopyToOutput(first, &out.job, nullptr, 0), Status::ok);
+    ASSERT_TRUE(first->created());
+    const std::string emptyFile = first->path();
+    EXPECT_TRUE(fileExists(emptyFile));
+    EXPECT_TRUE(out.pieces.empty());
+    spool.clear();
+    EXPECT_FALSE(fileExists(emptyFile));
+}
+
+TEST(Spool, CopiesInPiecesOfTheBufferGiven)
+{
+    TempFileSpool spool;
+    ASSERT_EQ(spool.init(), Status::ok);
+    const std::string content(40000, 'x');
+    put(spool, content);
+    std::vector<char> buffer(16384);
+    CapturedOutput out;
+    ASSERT_EQ(spool.copyToOutput(&out.job, false, buffer.data(), 16384), Status::ok);
+    EXPECT_EQ(out.pieces, (std::vector<std::size_t>{16384, 16384, 7232}));
+    EXPECT_EQ(out.bytes, content);
+}
+
+TEST(Spool, HostFailuresEndTheCopyAndKeepTheGrid)
+{
+    struct Case
+    {
+        std::uint32_t result;
+        std::uint16_t written;
+        Status expected;
+    };
+    for (const Case c : {Case{0, 100, Status::shortWrite}, Case{6, 0, Status::cancelled}}) {
+        TempFileSpool spool;
+        ASSERT_EQ(spool.init(), Status::ok);
+        put(spool, std::string(20000, 'y'));
+        std::vector<char> buffer(16384);
+        CapturedOutput out;
+        out.failAtCall = 1;
+        out.failResult = c.result;
+        out.shortWrite = c.written;
+        EXPECT_EQ(spool.copyToOutput(&out.job, false, buffer.data(), 16384), c.expected);
+        ASSERT_NE(spool.head(), nullptr);
+        EXPECT_TRUE(fileExists(spool.head()->path()));
+    }
+}
+
+TEST(Spool, MovesBetweenLevels)
+{
+    TempFileSpool spool;
+    EXPECT_EQ(spool.nextPage(), Status::badArgument);
+    EXPECT_EQ(spool.moveDown(), Status::badArgument);
+    ASSERT_EQ(spool.init(), Status::ok);
+    EXPECT_EQ(spool.goDownToLevel(2, false), Status::notAvailable);
+    EXPECT_EQ(spool.currentNode()->level(), 0u);
+    ASSERT_EQ(spool.goDownToLevel(2, true), Status::ok);
+    EXPECT_EQ(spool.currentNode()->level(), 2u);
+    EXPECT_EQ(spool.goUpToLevel(3), Status::notAvailable);
+    ASSERT_EQ(spool.goUpToLevel(0), Status::ok);
+    EXPECT_EQ(spool.currentNode(), spool.head());
+    ASSERT_EQ(spool.goDownToLevel(1, false), Status::ok);
+    EXPECT_EQ(spool.currentNode()->level(), 1u);
+    EXPECT_EQ(spool.goDownToLevel(0, false), Status::badArgument);
+    EXPECT_EQ(spool.moveLeft(), Status::notAvailable);
+    EXPECT_EQ(spool.moveUp(), Status::ok);
+    EXPECT_EQ(spool.moveUp(), Status::notAvailable);
+}
+
+TEST(Spool, ManyPagesAndHorizontalPagesNeedNoDeepStack)
+{
+    TempFileSpool spool;
+    ASSERT_EQ(spool.init(), Status::ok);
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(spool.moveDown(), Status::ok);
+    for (int i = 0; i < 20000; ++i)
+        ASSERT_EQ(spool.nextPage(), Status::ok);
+    spool.clear();
+    EXPECT_EQ(spool.head(), nullptr);
+}
+
+TEST(Spool, GroupTrackingIgnoresEscapedBraces)
+{
+    SpoolNode node(0, 0);
+    const std::string text = "{\\shp{\\*\\shpinst \\{ \\\\}{\\'7B";
+    node.trackGroups(text.data(), static_cast<std::uint32_t>(text.size()));
+    EXPECT_EQ(node.openGroups(), 2);
+}
+
+} // namespace
+} // namespace qpe::test
