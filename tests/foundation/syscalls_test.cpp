@@ -1,6 +1,7 @@
 #include "foundation/syscalls.h"
 
 #include "scratch.h"
+#include "strings.h"
 
 #include <gtest/gtest.h>
 
@@ -253,4 +254,32 @@ TEST(Choosers, WindowsNTFollowsTheOSVariableExactly)
     }
     SetEnvironmentVariableA("OS", hadValue ? saved : nullptr);
     ResetPlatformForTesting();
+}
+
+TEST_P(Platforms, StringsModulesAndProfile)
+{
+    const HINSTANCE self = GetModuleHandleW(nullptr);
+    wchar_t text[32];
+    EXPECT_EQ(LoadStringAW(self, IDS_TEST_SHORT, text, 32), 10);
+    EXPECT_STREQ(text, L"Page range");
+    EXPECT_EQ(LoadStringAW(self, IDS_TEST_SHORT, nullptr, 32), 0);
+    EXPECT_EQ(LoadStringAW(self, IDS_TEST_SHORT, text, 0), 0);
+    EXPECT_EQ(percall::LoadStringAW(self, IDS_TEST_SHORT, text, 5), 4);
+    EXPECT_STREQ(text, L"Page");
+
+    wchar_t expected[MAX_PATH], name[MAX_PATH];
+    GetModuleFileNameW(nullptr, expected, MAX_PATH);
+    EXPECT_EQ(GetModuleFileNameAW(nullptr, name, MAX_PATH), std::wcslen(expected));
+    EXPECT_STREQ(name, expected);
+    SetLastError(0);
+    EXPECT_EQ(GetModuleFileNameAW(nullptr, name, 8), 0u) << "a cut name would name another file";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_STREQ(name, L"");
+
+    GetProfileStringW(L"windows", L"qpe-missing", L"fallback", expected, MAX_PATH);
+    EXPECT_EQ(GetProfileStringAW(L"windows", L"qpe-missing", L"fallback", name, MAX_PATH), 8u);
+    EXPECT_STREQ(name, expected);
+
+    const UniqueModule library(LoadLibraryAW(L"version.dll"));
+    EXPECT_TRUE(library);
 }

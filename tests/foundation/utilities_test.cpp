@@ -3,6 +3,7 @@
 #include "foundation/owners.h"
 #include "foundation/reslib.h"
 #include "foundation/strutil.h"
+#include "strings.h"
 
 #include <gtest/gtest.h>
 
@@ -176,4 +177,11 @@ TEST(ResourceLibraries, LanguageCodesAndMissingLibraries)
     EXPECT_EQ(LoadLanguageLibrary(nullptr, L"qpe-missing", MAKELANGID(LANG_FRENCH, SUBLANG_DEFAULT)), nullptr);
     // A library without the version export is not taken for a resource library.
     EXPECT_EQ(LoadResourceLibrary(GetModuleHandleW(L"kernel32.dll"), L"kernel", L"32"), nullptr);
+}
+
+TEST(Strings, ResourceStringOfAnyLength)
+{
+    const std::wstring text = LoadResourceString(GetModuleHandleW(nullptr), IDS_TEST_LONG);
+    EXPECT_EQ(text, std::wstring(300, L'L'));
+    EXPECT_EQ(LoadResourceString(GetModuleHandleW(nullptr), 9999), L"");
 }
