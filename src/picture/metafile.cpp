@@ -9,6 +9,7 @@
 #include "picture/pixels.h"
 
 #include <cstring>
+#include <utility>
 
 namespace qpe {
 
@@ -21,9 +22,29 @@ UniqueEnhMetaFile openMetaFile(const CBlob& emf)
 {
     if (emf.getSize() > 0xFFFFFFFFu)
         fail(WinError::invalidParameter);
-    UniqueEnhMetaFile metafile(SetEnhMetaFileBits(static_cast<UINT>(emf.getSize()), emf.getData()));
-    return UniqueEnhMetaFile(checkWin(metafile.release()));
+    return UniqueEnhMetaFile(checkWin(SetEnhMetaFileBits(static_cast<UINT>(emf.getSize()), emf.getData())));
 }
+
+// The device context that records an enhanced metafile; closing it gives the metafile, and a recording that is
+// given up is closed and deleted.
+class MetaFileRecorder
+{
+public:
+    explicit MetaFileRecorder(const RECT& frame) : dc_(checkWin(CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr)))
+    {}
+    MetaFileRecorder(const MetaFileRecorder&) = delete;
+    MetaFileRecorder& operator=(const MetaFileRecorder&) = delete;
+    ~MetaFileRecorder()
+    {
+        if (dc_)
+            UniqueEnhMetaFile(CloseEnhMetaFile(dc_));
+    }
+    HDC dc() const { return dc_; }
+    UniqueEnhMetaFile close() { return UniqueEnhMetaFile(checkWin(CloseEnhMetaFile(std::exchange(dc_, nullptr)))); }
+
+private:
+    HDC dc_;
+};
 
 // The records as GDI enumerates them lie in one copy of the metafile's bytes, the header first.
 struct DibSearch
@@ -217,33 +238,20 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
 
         const RECT frame{0, 0, static_cast<LONG>(widthTwips / kTwipsPerInch * kMillimetresPerInch * 100),
                          static_cast<LONG>(heightTwips / kTwipsPerInch * kMillimetresPerInch * 100)};
-        const HDC recorder = checkWin(CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr));
-        UniqueEnhMetaFile metafile;
-        {
-            // Closing the recorder gives the metafile, also when drawing failed.
-            struct Recording
-            {
-                HDC dc;
-                UniqueEnhMetaFile& result;
-                ~Recording()
-                {
-                    if (dc)
-                        result.reset(CloseEnhMetaFile(dc));
-                }
-            } recording{recorder, metafile};
-            const float pixelsPerMmX = static_cast<float>(GetDeviceCaps(recorder, HORZRES)) /
-                                       static_cast<float>(GetDeviceCaps(recorder, HORZSIZE));
-            const float pixelsPerMmY = static_cast<float>(GetDeviceCaps(recorder, VERTRES)) /
-                                       static_cast<float>(GetDeviceCaps(recorder, VERTSIZE));
-            const int width = static_cast<int>(static_cast<float>(frame.right) * pixelsPerMmX / 100.0f);
-            const int height = static_cast<int>(static_cast<float>(frame.bottom) * pixelsPerMmY / 100.0f);
-            const int drawn = StretchDIBits(recorder, 0, 0, width, height, 0, 0, layout.width,
-                                            static_cast<int>(layout.rows), source + layout.pixelOffset,
-                                            reinterpret_cast<const BITMAPINFO*>(source), DIB_RGB_COLORS, SRCCOPY);
-            if (drawn == 0 || drawn == static_cast<int>(GDI_ERROR))
-                throw CWinException(__LINE__);
-        }
-        checkWin(metafile.get());
+        MetaFileRecorder recorder(frame);
+        const HDC dc = recorder.dc();
+        const float pixelsPerMmX =
+            static_cast<float>(GetDeviceCaps(dc, HORZRES)) / static_cast<float>(GetDeviceCaps(dc, HORZSIZE));
+        const float pixelsPerMmY =
+            static_cast<float>(GetDeviceCaps(dc, VERTRES)) / static_cast<float>(GetDeviceCaps(dc, VERTSIZE));
+        const int width = static_cast<int>(static_cast<float>(frame.right) * pixelsPerMmX / 100.0f);
+        const int height = static_cast<int>(static_cast<float>(frame.bottom) * pixelsPerMmY / 100.0f);
+        const int drawn = StretchDIBits(dc, 0, 0, width, height, 0, 0, layout.width, static_cast<int>(layout.rows),
+                                        source + layout.pixelOffset, reinterpret_cast<const BITMAPINFO*>(source),
+                                        DIB_RGB_COLORS, SRCCOPY);
+        if (drawn == 0 || drawn == static_cast<int>(GDI_ERROR))
+            throw CWinException(__LINE__);
+        const UniqueEnhMetaFile metafile = recorder.close();
         const UINT bytes = checkWin(GetEnhMetaFileBits(metafile.get(), 0, nullptr));
         std::uint8_t* target = emf.prepare(bytes);
         checkWin(GetEnhMetaFileBits(metafile.get(), bytes, target));
