@@ -114,7 +114,7 @@ TEST(DibCropper, ReadsNothingBehindTheBitmap)
         // Rows of exactly the stride's width, so the last source byte ends at the page.
         const auto bitmap = makeBitmap({bits, static_cast<int>(32 / bits * 3), 3, Rows::topDown});
         const GuardedBlock block(bitmap.bytes);
-        const int width = bitmap.spec.width;
+        const int width = bitmap.shape.width;
         const auto crop = cropBytes(block.data(), block.size(), 1, width - 1, 2, 2);
         CBlob blob;
         blob.attachBorrowed(crop.data(), crop.size());

@@ -38,10 +38,10 @@ TEST_F(DibToJpeg, KeepsThePictureOverDepthsRowOrdersAndOddWidths)
     for (const unsigned bits : {1u, 4u, 8u, 16u, 24u, 32u})
         for (const Rows rows : {Rows::bottomUp, Rows::topDown})
             for (const int width : {1, 17, 47}) {
-                const BitmapSpec spec{bits, width, 35, rows, false, 0, false, 16};
+                const BitmapShape shape{bits, width, 35, rows, false, 0, false, 16};
                 SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(width) + " wide" +
                              (rows == Rows::topDown ? ", top-down" : ""));
-                const auto bitmap = makeBitmap(spec);
+                const auto bitmap = makeBitmap(shape);
                 const Image image = decodeJpeg(compress(bitmap));
                 ASSERT_EQ(image.width, width);
                 ASSERT_EQ(image.height, 35);

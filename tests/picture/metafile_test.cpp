@@ -31,7 +31,7 @@ void stretch(HDC dc, const TestBitmap& bitmap, int x)
 {
     DibLayout layout;
     ASSERT_EQ(checkDib(bitmap.bytes.data(), bitmap.bytes.size(), layout), WinError::ok);
-    StretchDIBits(dc, x, 0, bitmap.spec.width, bitmap.spec.height, 0, 0, bitmap.spec.width, bitmap.spec.height,
+    StretchDIBits(dc, x, 0, bitmap.shape.width, bitmap.shape.height, 0, 0, bitmap.shape.width, bitmap.shape.height,
                   bitmap.bytes.data() + layout.pixelOffset, reinterpret_cast<const BITMAPINFO*>(bitmap.bytes.data()),
                   DIB_RGB_COLORS, SRCCOPY);
 }

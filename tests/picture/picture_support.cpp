@@ -28,16 +28,16 @@ void put(std::vector<std::uint8_t>& bytes, const T& value)
 
 } // namespace
 
-TestBitmap makeBitmap(const BitmapSpec& spec)
+TestBitmap makeBitmap(const BitmapShape& shape)
 {
     TestBitmap bitmap;
-    bitmap.spec = spec;
-    const unsigned bits = spec.bits;
-    const unsigned entries = bits <= 8 ? (spec.colorsUsed ? spec.colorsUsed : 1u << bits) : 0;
+    bitmap.shape = shape;
+    const unsigned bits = shape.bits;
+    const unsigned entries = bits <= 8 ? (shape.colorsUsed ? shape.colorsUsed : 1u << bits) : 0;
     auto& bytes = bitmap.bytes;
-    if (spec.core) {
-        put(bytes, BITMAPCOREHEADER{sizeof(BITMAPCOREHEADER), static_cast<WORD>(spec.width),
-                                    static_cast<WORD>(spec.height), 1, static_cast<WORD>(bits)});
+    if (shape.core) {
+        put(bytes, BITMAPCOREHEADER{sizeof(BITMAPCOREHEADER), static_cast<WORD>(shape.width),
+                                    static_cast<WORD>(shape.height), 1, static_cast<WORD>(bits)});
         for (unsigned i = 0; i < entries; ++i) {
             const Rgb c = paletteColor(i);
             put(bytes, RGBTRIPLE{c.b, c.g, c.r});
@@ -45,14 +45,14 @@ TestBitmap makeBitmap(const BitmapSpec& spec)
     } else {
         BITMAPINFOHEADER header{};
         header.biSize = sizeof header;
-        header.biWidth = spec.width;
-        header.biHeight = spec.rows == Rows::topDown ? -spec.height : spec.height;
+        header.biWidth = shape.width;
+        header.biHeight = shape.rows == Rows::topDown ? -shape.height : shape.height;
         header.biPlanes = 1;
         header.biBitCount = static_cast<WORD>(bits);
-        header.biCompression = spec.bitFields ? BI_BITFIELDS : BI_RGB;
-        header.biClrUsed = spec.colorsUsed;
+        header.biCompression = shape.bitFields ? BI_BITFIELDS : BI_RGB;
+        header.biClrUsed = shape.colorsUsed;
         put(bytes, header);
-        if (spec.bitFields) {
+        if (shape.bitFields) {
             const std::uint32_t masks16[] = {0xF800, 0x07E0, 0x001F};
             const std::uint32_t masks32[] = {0x000000FF, 0x0000FF00, 0x00FF0000};
             put(bytes, bits == 16 ? masks16 : masks32);
@@ -63,16 +63,16 @@ TestBitmap makeBitmap(const BitmapSpec& spec)
         }
     }
 
-    const std::size_t stride = (bits * spec.width + 31) / 32 * 4;
+    const std::size_t stride = (bits * shape.width + 31) / 32 * 4;
     const std::size_t pixelOffset = bytes.size();
-    bytes.resize(pixelOffset + stride * spec.height);
-    bitmap.pixels.resize(static_cast<std::size_t>(spec.width) * spec.height);
-    for (int y = 0; y < spec.height; ++y) {
-        const int stored = spec.rows == Rows::topDown ? y : spec.height - 1 - y;
+    bytes.resize(pixelOffset + stride * shape.height);
+    bitmap.pixels.resize(static_cast<std::size_t>(shape.width) * shape.height);
+    for (int y = 0; y < shape.height; ++y) {
+        const int stored = shape.rows == Rows::topDown ? y : shape.height - 1 - y;
         std::uint8_t* row = bytes.data() + pixelOffset + stride * stored;
-        for (int x = 0; x < spec.width; ++x) {
-            const unsigned bx = x / spec.block, by = y / spec.block;
-            Rgb& expected = bitmap.pixels[static_cast<std::size_t>(y) * spec.width + x];
+        for (int x = 0; x < shape.width; ++x) {
+            const unsigned bx = x / shape.block, by = y / shape.block;
+            Rgb& expected = bitmap.pixels[static_cast<std::size_t>(y) * shape.width + x];
             if (bits <= 8) {
                 const unsigned index = (bx * 3 + by * 5 + bx * by) % entries;
                 expected = paletteColor(index);
@@ -84,7 +84,7 @@ TestBitmap makeBitmap(const BitmapSpec& spec)
                     row[x / 8] |= static_cast<std::uint8_t>(index << (7 - x % 8));
             } else if (bits == 16) {
                 const unsigned r = (bx * 7 + by * 3) % 32, b = (bx * 13 + by) % 32;
-                if (spec.bitFields) {
+                if (shape.bitFields) {
                     const unsigned g = (bx * 5 + by * 11) % 64;
                     const auto pixel = static_cast<std::uint16_t>(r << 11 | g << 5 | b);
                     std::memcpy(row + 2 * x, &pixel, 2);
@@ -102,7 +102,7 @@ TestBitmap makeBitmap(const BitmapSpec& spec)
                             static_cast<std::uint8_t>(bx * 13 + by * 59 + 100),
                             static_cast<std::uint8_t>(200 - bx * 7 - by * 23)};
                 std::uint8_t* p = row + (bits / 8) * x;
-                if (bits == 32 && spec.bitFields) {
+                if (bits == 32 && shape.bitFields) {
                     p[0] = expected.r, p[1] = expected.g, p[2] = expected.b;
                 } else {
                     p[0] = expected.b, p[1] = expected.g, p[2] = expected.r;

@@ -22,7 +22,7 @@ enum class Rows
     topDown,
 };
 
-struct BitmapSpec
+struct BitmapShape
 {
     unsigned bits = 24;
     int width = 7;
@@ -37,13 +37,13 @@ struct BitmapSpec
 // A packed bitmap and the colour of each of its pixels, row by row from the top.
 struct TestBitmap
 {
-    BitmapSpec spec;
+    BitmapShape shape;
     std::vector<std::uint8_t> bytes;
     std::vector<Rgb> pixels;
-    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * spec.width + x]; }
+    Rgb at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * shape.width + x]; }
 };
 
-TestBitmap makeBitmap(const BitmapSpec& spec);
+TestBitmap makeBitmap(const BitmapShape& shape);
 
 // The packed bitmap as a borrowed blob.
 CBlob blobOf(const std::vector<std::uint8_t>& bytes);

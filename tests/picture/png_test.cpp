@@ -10,7 +10,7 @@ using namespace qpe::test;
 
 namespace {
 
-std::string describe(const BitmapSpec& s)
+std::string describe(const BitmapShape& s)
 {
     return std::to_string(s.bits) + " bits, " + std::to_string(s.width) + " wide, " +
            (s.rows == Rows::topDown ? "top-down" : "bottom-up") + (s.core ? ", core header" : "") +
@@ -19,8 +19,8 @@ std::string describe(const BitmapSpec& s)
 
 void expectSamePicture(const TestBitmap& bitmap, const Image& image)
 {
-    ASSERT_EQ(image.width, bitmap.spec.width);
-    ASSERT_EQ(image.height, bitmap.spec.height);
+    ASSERT_EQ(image.width, bitmap.shape.width);
+    ASSERT_EQ(image.height, bitmap.shape.height);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             ASSERT_EQ(image.at(x, y), bitmap.at(x, y)) << "pixel " << x << ", " << y;
@@ -37,19 +37,19 @@ protected:
 
 TEST_F(DibToPng, KeepsEveryPixelOverDepthsRowOrdersAndOddWidths)
 {
-    std::vector<BitmapSpec> specs;
+    std::vector<BitmapShape> shapes;
     for (const unsigned bits : {1u, 4u, 8u, 16u, 24u, 32u})
         for (const Rows rows : {Rows::bottomUp, Rows::topDown})
             for (const int width : {1, 7, 33})
-                specs.push_back({bits, width, 5, rows});
-    specs.push_back({16, 9, 3, Rows::bottomUp, false, 0, true});
-    specs.push_back({32, 9, 3, Rows::topDown, false, 0, true});
+                shapes.push_back({bits, width, 5, rows});
+    shapes.push_back({16, 9, 3, Rows::bottomUp, false, 0, true});
+    shapes.push_back({32, 9, 3, Rows::topDown, false, 0, true});
     for (const unsigned bits : {1u, 4u, 8u, 24u})
-        specs.push_back({bits, 11, 4, Rows::bottomUp, true});
+        shapes.push_back({bits, 11, 4, Rows::bottomUp, true});
 
-    for (const auto& spec : specs) {
-        SCOPED_TRACE(describe(spec));
-        const auto bitmap = makeBitmap(spec);
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE(describe(shape));
+        const auto bitmap = makeBitmap(shape);
         CBlob png;
         ASSERT_EQ(converter.dibToPng(blobOf(bitmap.bytes), png), WinError::ok);
         expectSamePicture(bitmap, decodePng(png));
