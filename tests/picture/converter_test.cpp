@@ -17,7 +17,7 @@ TEST(ImageConverter, InitialisesOnce)
     ReleaseImageConverter(&converter);
 }
 
-TEST(ImageConverter, OnlyTheInitialisedPartsWork)
+TEST(ImageConverter, OnlyWhatWasInitialisedWorks)
 {
     const auto bitmap = makeBitmap({24, 8, 8});
     CBlob out;
