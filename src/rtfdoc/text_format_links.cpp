@@ -34,7 +34,8 @@ WinError CRTFTextFormatState::beginLink(LinkKind kind, const wchar_t* url)
             return WinError::noJob;
         const Format outside = format_;
         const std::wstring instruction = HyperlinkInstruction(url, segment);
-        WinError status = writer_->writeControlWord("{\\field{\\*\\fldinst{");
+        // The blank before the instruction is the one readers have always been given; it is no text of the link.
+        WinError status = writer_->writeControlWord("{\\field{\\*\\fldinst{ ");
         if (succeeded(status)) {
             // A hyphen written as "\_" would break the link.
             ScopedHyphenMode plainHyphens(true);

@@ -104,7 +104,7 @@ TEST_F(TextFormatTest, HyperlinkFieldWritesItsTargetAsAPlainInstruction)
     EXPECT_EQ(f.endHyperlinkField(), WinError::invalidLevel);
     EXPECT_EQ(f.beginHyperlinkField(nullptr), WinError::invalidParameter);
     // Blue is new to the table: colour 3.
-    EXPECT_EQ(body(), "{\\field{\\*\\fldinst{HYPERLINK \"C:\\'5Ca-b%22c\"}}{\\fldrslt\\ul\\cf3 x}}\r\n");
+    EXPECT_EQ(body(), "{\\field{\\*\\fldinst{ HYPERLINK \"C:\\'5Ca-b%22c\"}}{\\fldrslt\\ul\\cf3 x}}\r\n");
 }
 
 TEST_F(TextFormatTest, SegmentHyperlinkRestatesEveryValueInsideItsResult)
@@ -117,7 +117,7 @@ TEST_F(TextFormatTest, SegmentHyperlinkRestatesEveryValueInsideItsResult)
     ASSERT_EQ(f.endSegmentHyperlinkField(), WinError::ok);
     f.setBold(false);
     EXPECT_EQ(f.endSegmentHyperlinkField(), WinError::invalidLevel);
-    EXPECT_EQ(body(), "{\\field{\\*\\fldinst{HYPERLINK \"a/b-c\"}}{\\fldrslt\\ul\\b0\\b0 x}}\r\n");
+    EXPECT_EQ(body(), "{\\field{\\*\\fldinst{ HYPERLINK \"a/b-c\"}}{\\fldrslt\\ul\\b0\\b0 x}}\r\n");
 }
 
 TEST_F(TextFormatTest, AfterALinkTheFormatIsTheOneInForceBeforeIt)
@@ -173,7 +173,7 @@ TEST_F(TextFormatTest, ALinkFieldIsClosedExactlyWhenItWasOpened)
     f.setOutputEnabled(false);
     ASSERT_EQ(f.endSegmentHyperlinkField(), WinError::ok);
     f.setOutputEnabled(true);
-    EXPECT_EQ(body(), "{\\field{\\*\\fldinst{HYPERLINK \"http://loud\"}}{\\fldrslt\\ul}}\r\n");
+    EXPECT_EQ(body(), "{\\field{\\*\\fldinst{ HYPERLINK \"http://loud\"}}{\\fldrslt\\ul}}\r\n");
     EXPECT_NO_THROW(parsed());
 }
 

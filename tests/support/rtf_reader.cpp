@@ -698,7 +698,15 @@ long long RtfDocument::colorRef(int number) const
 
 RtfDocument ParseRtf(std::string_view rtf)
 {
-    return Parser(rtf).run();
+    RtfDocument doc = Parser(rtf).run();
+    // Blanks around a field instruction separate it from its group's control words; they are not part of it.
+    for (auto& field : doc.fields) {
+        const auto first = field.instruction.find_first_not_of(L' ');
+        const auto last = field.instruction.find_last_not_of(L' ');
+        field.instruction =
+            first == std::wstring::npos ? std::wstring() : field.instruction.substr(first, last - first + 1);
+    }
+    return doc;
 }
 
 } // namespace qpe::test
