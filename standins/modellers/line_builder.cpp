@@ -46,8 +46,11 @@ struct Bucket
 class Collector
 {
 public:
+    // A model may hand out null for an object it does not have; there is nothing to gather from it.
     void object(IPageObject* object, Bucket& bucket, COLORREF background, int depth)
     {
+        if (!object)
+            return;
         if (depth > kMaxNesting)
             throw Failure{HRESULT_FROM_WIN32(ERROR_INVALID_DATA)};
         uint32_t kind = 0;
@@ -74,7 +77,8 @@ public:
         case QPE_OBJECT_SUBPAGE: {
             ComPtr<IPageContents> contents;
             ok(query<IPageSubPage>(object)->getContents(&contents));
-            this->contents(contents.Get(), bucket, background, depth + 1);
+            if (contents)
+                this->contents(contents.Get(), bucket, background, depth + 1);
             break;
         }
         default: // lines, boxes and unknown kinds carry no text
@@ -90,7 +94,8 @@ public:
         for (uint32_t i = 0; i < areas; ++i) {
             ComPtr<IPageArea> area;
             ok(contents->getArea(i, &area));
-            areaObjects(area.Get(), bucket, background, depth);
+            if (area)
+                areaObjects(area.Get(), bucket, background, depth);
         }
         ok(contents->getDrawingObjectCount(&drawings));
         for (uint32_t i = 0; i < drawings; ++i) {
@@ -168,6 +173,8 @@ private:
         uint32_t lines = 0;
         for (uint32_t p = 0; p < paragraphs; ++p) {
             ok(text->getParagraph(p, &list[p]));
+            if (!list[p])
+                continue;
             uint32_t n = 0;
             ok(list[p]->getLineCount(&n));
             lines += n;
@@ -177,6 +184,8 @@ private:
         const int32_t lineHeight = (whole.bottom - whole.top) / static_cast<int32_t>(lines);
         uint32_t at = 0;
         for (const auto& paragraph : list) {
+            if (!paragraph)
+                continue;
             uint32_t horizontal = 0, vertical = 0, tabs = 0, n = 0;
             ok(paragraph->getAlignment(&horizontal, &vertical));
             ok(paragraph->getTabCount(&tabs));
@@ -200,7 +209,8 @@ private:
                 ComPtr<IPageTextLine> line;
                 ok(paragraph->getLine(l, &line));
                 uint32_t runs = 0;
-                ok(line->getRunCount(&runs));
+                if (line)
+                    ok(line->getRunCount(&runs));
                 for (uint32_t r = 0; r < runs; ++r) {
                     ComPtr<IPageRun> run;
                     ok(line->getRun(r, &run));
@@ -370,6 +380,8 @@ LineModelPtr buildLineModel(IExactModeller2* modeller, uint32_t mode)
     for (uint32_t i = 0; i < areas; ++i) {
         ComPtr<IPageArea> area;
         ok(contents->getArea(i, &area));
+        if (!area)
+            continue;
         uint32_t kind = 0;
         ok(area->getAreaKind(&kind));
         Bucket* bucket = bucketOf(kind);
