@@ -4,6 +4,8 @@
 #include "foundation/syscalls.h"
 #include "foundation/text.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
