@@ -80,7 +80,7 @@ public:
     }
     virtual bool append(const CAbstractArray2& other)
     {
-        if (&other == this || !reserve(count_ + other.count_))
+        if (other.count_ > static_cast<SizeT>(-1) - count_ || !reserve(count_ + other.count_))
             return false;
         return appendItems(other);
     }

@@ -197,6 +197,8 @@ bool COptionsMap::Ordinal::operator()(const std::wstring& a, const std::wstring&
 
 void COptionsMap::setString(const wchar_t* name, const wchar_t* value)
 {
+    if (!name)
+        return;
     entries_.insert_or_assign(std::wstring(name), std::wstring(value ? value : L""));
 }
 

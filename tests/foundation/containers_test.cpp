@@ -88,6 +88,9 @@ TEST(Arrays, RemoveFindCopyAndCompare)
     EXPECT_EQ(itemsOf(copy), (std::vector<int>{10, 40}));
     ASSERT_TRUE(copy.append(array));
     EXPECT_EQ(itemsOf(copy), (std::vector<int>{10, 40, 10, 40}));
+    ASSERT_TRUE(array.append(array));
+    EXPECT_EQ(itemsOf(array), (std::vector<int>{10, 40, 10, 40}));
+    ASSERT_TRUE(array.removeRange(2, 2));
 
     int result = 7;
     auto cmp = [](const int* a, const int* b) { return *a - *b; };

@@ -283,3 +283,14 @@ TEST_P(Platforms, StringsModulesAndProfile)
     const UniqueModule library(LoadLibraryAW(L"version.dll"));
     EXPECT_TRUE(library);
 }
+
+TEST_P(Platforms, InformationContextWithADeviceMode)
+{
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    ASSERT_TRUE(EnumDisplaySettingsW(nullptr, ENUM_CURRENT_SETTINGS, &mode));
+    UniqueDC context(percall::CreateICAW(L"DISPLAY", nullptr, nullptr, &mode));
+    ASSERT_TRUE(context);
+    EXPECT_EQ(GetDeviceCaps(context.get(), HORZRES), static_cast<int>(mode.dmPelsWidth));
+    EXPECT_TRUE(UniqueDC(percall::CreateICAW(L"DISPLAY", nullptr, nullptr, nullptr)));
+}
