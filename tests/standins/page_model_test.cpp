@@ -197,8 +197,9 @@ TEST_F(PageModelTest, InvoiceTableIsAGridOfCellsAndLines)
 
 TEST_F(PageModelTest, SpanningCellAnswersAtEachOfItsPositions)
 {
-    const auto modeller = loadPage(R"({"areas": [{"objects": [{"kind": "grid", "rows": 2, "columns": 2, "cells": [
-        {"row": 0, "column": 0, "columnSpan": 2}, {"row": 1, "column": 0}, {"row": 1, "column": 1}]}]}]})");
+    const auto modeller = loadPage(R"({"areas": [{"objects": [{"kind": "grid", "rows": 2, "columns": 3, "cells": [
+        {"row": 0, "column": 0, "columnSpan": 2}, {"row": 1, "column": 0}, {"row": 1, "column": 1},
+        {"row": 0, "column": 2, "rowSpan": 9}]}]}]})");
     const auto grid = as<IPageGrid>(objectsOf(areasOf(contentsOf(modeller.Get()).Get())[0].Get())[0].Get());
     const auto idAt = [&](uint32_t row, uint32_t column) {
         ComPtr<IPageGridCell> cell;
@@ -210,6 +211,10 @@ TEST_F(PageModelTest, SpanningCellAnswersAtEachOfItsPositions)
     EXPECT_EQ(idAt(0, 0), idAt(0, 1));
     EXPECT_NE(idAt(1, 0), idAt(1, 1));
     EXPECT_NE(idAt(0, 0), idAt(1, 0));
+    // A span past the last row is cut at the grid's edge.
+    EXPECT_EQ(idAt(0, 2), idAt(1, 2));
+    ComPtr<IPageGridCell> outside;
+    EXPECT_EQ(grid->getCell(2, 0, &outside), E_INVALIDARG);
 }
 
 TEST_F(PageModelTest, TotalsCarryTabsAndAFramedShadowedFormat)
@@ -653,6 +658,25 @@ TEST_F(PageModelTest, FileLoadReadsAPageAndRefusesAMissingFile)
     UniqueBstr missing(SysAllocString((samplePath(L"listing", 3) + L".missing").c_str()));
     EXPECT_HRESULT_FAILED(modeller->loadPageFile(missing.get()));
     EXPECT_HRESULT_FAILED(modeller->getPageInfo(info.ReleaseAndGetAddressOf()));
+}
+
+TEST_F(PageModelTest, FileMayBeginWithAByteOrderMarkButHoldsNothingAfterThePage)
+{
+    wchar_t folder[MAX_PATH], path[MAX_PATH];
+    ASSERT_NE(GetTempPathW(MAX_PATH, folder), 0u);
+    ASSERT_NE(GetTempFileNameW(folder, L"epf", 0, path), 0u);
+    const auto loadWritten = [&](const std::string& bytes) {
+        {
+            UniqueFile file(CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+            DWORD written = 0;
+            EXPECT_TRUE(WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        }
+        UniqueBstr name(SysAllocString(path));
+        return newExactModeller()->loadPageFile(name.get());
+    };
+    EXPECT_HRESULT_SUCCEEDED(loadWritten("\xEF\xBB\xBF{\"number\": 4}\r\n"));
+    EXPECT_HRESULT_FAILED(loadWritten("{\"number\": 4}\n{\"number\": 5}\n"));
+    DeleteFileW(path);
 }
 
 TEST_F(PageModelTest, ObjectsOutliveTheLoadOfTheNextPage)
