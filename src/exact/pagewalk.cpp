@@ -288,6 +288,8 @@ Status RTFPageFormatter::moveToHorizontalPage(std::int64_t k)
         if (k < m)
             check(spool.goUpToLevel(static_cast<std::uint32_t>(k)));
         while ((m = levelOf(spool.currentNode())) < k) {
+            // What a horizontal page made on the way received stays in its own node.
+            check(flushBuffer());
             const Status s = spool.goDownToLevel(static_cast<std::uint32_t>(m + 1), /*create=*/false);
             if (s == Status::ok)
                 continue;

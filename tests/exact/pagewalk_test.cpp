@@ -1,0 +1,221 @@
+#include "exact_fixtures.h"
+
+#include "foundation/owners.h"
+
+#include <qpe/ids.h>
+
+#include <gtest/gtest.h>
+#include <wrl/client.h>
+
+#include <string>
+#include <vector>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe::test {
+namespace {
+
+// Fields and runs write a marker with their x and horizontal-page offset, so that the walk can be seen on its own.
+// A run of x 666 fails after opening two groups.
+class MarkingFormatter : public ProbeFormatter
+{
+public:
+    Status writeFieldObject(IPageObject* object, Twips xOffset) override
+    {
+        std::int32_t x = 0, y = 0;
+        object->getPosition(&x, &y);
+        return writeString(("[F" + std::to_string(x) + "@" + std::to_string(xOffset) + "]").c_str());
+    }
+    Status writeSingleRunObject(IPageObject*, Twips) override
+    {
+        writeString("{\\field{\\fldrslt ");
+        return Status::notAvailable;
+    }
+    Status writeBoxObject(IPageObject*, Twips) override { return writeString("[box]"); }
+    Status writeLineObject(IPageObject*, Twips) override { return writeString("[line]"); }
+};
+
+std::string field(int x)
+{
+    return R"({"kind": "field", "rect": [)" + std::to_string(x) + ", 100, 500, 200]}";
+}
+
+// A letter-size page, its one area with background and objects.
+std::string page(const std::string& objects, const std::string& extra = "", int areaX = 0, int areaWidth = 12240)
+{
+    return R"({"size": [12240, 15840], "margins": [720, 720, 720, 720])" + extra + R"(, "areas": [{"rect": [)" +
+           std::to_string(areaX) + ", 0, " + std::to_string(areaWidth) +
+           R"(, 400], "background": "#FF0000", "objects": [)" + objects + "]}]}";
+}
+
+std::string background(int x, int width)
+{
+    return "{\\shp{\\*\\shpinst\\shpleft" + std::to_string(x) + "\\shptop0\\shpright" + std::to_string(x + width) +
+           "\\shpbottom400\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1"
+           "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fBehindDocument}{\\sv 1}}{\\sp{\\sn fLine}{\\sv 0}}"
+           "{\\sp{\\sn fillColor}{\\sv 255}}{\\sp{\\sn fFilled}{\\sv 1}}}}";
+}
+
+class PageWalk : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_HRESULT_SUCCEEDED(
+            CoCreateInstance(CLSID_ExactModeller, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&modeller)));
+        ASSERT_EQ(f.initialize(), Status::ok);
+        f.setExactModeller(modeller.Get());
+        f.setDocumentPageSize(15840, 12240);
+        f.setDocumentMargins(720, 720, 720, 720);
+    }
+
+    Status format(const std::string& json)
+    {
+        auto size = static_cast<std::int32_t>(json.size());
+        if (FAILED(modeller->loadPageFromMemory(json.data(), &size)))
+            return Status::failed;
+        const Status s = f.formatPage(first);
+        first = false;
+        return s;
+    }
+
+    // The bytes of every node, column by column, each column from its page node down.
+    std::vector<std::vector<std::string>> nodes()
+    {
+        f.flushBuffer();
+        if (SpoolNode* current = f.spool.currentNode())
+            current->close();
+        std::vector<std::vector<std::string>> columns;
+        for (SpoolNode* page = f.spool.head(); page; page = page->right()) {
+            columns.emplace_back();
+            for (SpoolNode* node = page; node; node = node->down())
+                columns.back().push_back(node->created() ? readFile(node->path()) : "");
+        }
+        return columns;
+    }
+
+    ComInit com;
+    RegistrySandbox registry;
+    ComPtr<IExactModeller> modeller;
+    MarkingFormatter f;
+    bool first = true;
+};
+
+TEST_F(PageWalk, PagesOfOneSetUpAreBrokenByPageBreaks)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(format(page(field(100 + i))), Status::ok);
+    const std::string bg = background(0, 12240);
+    const auto columns = nodes();
+    EXPECT_EQ(columns, (std::vector<std::vector<std::string>>{{bg + "[F100@0]"},
+                                                              {"\\sl1\\slmult1\\page\\par " + bg + "[F101@0]"},
+                                                              {"\\sl1\\slmult1\\page\\par " + bg + "[F102@0]"}}));
+}
+
+TEST_F(PageWalk, AnotherSetUpStartsASectionOnANewPage)
+{
+    ASSERT_EQ(format(page("")), Status::ok);
+    const std::string landscape = R"({"size": [15840, 12240], "margins": [100, 200, 300, 400]})";
+    ASSERT_EQ(format(landscape), Status::ok);
+    ASSERT_EQ(format(landscape), Status::ok);
+    const auto columns = nodes();
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[1][0], "\\page\\sect \\pghsxn12240\\pgwsxn15840"
+                             "\\marglsxn100\\margrsxn300\\margtsxn200\\margbsxn400\\headery200\\footery400");
+    EXPECT_EQ(columns[2][0], "\\sl1\\slmult1\\page\\par ");
+}
+
+TEST_F(PageWalk, ObjectsGoToTheHorizontalPageOfTheirX)
+{
+    // 1.5 and 2.2 page widths, then back to the page, then the existing third horizontal page again.
+    ASSERT_EQ(format(page(field(18360) + "," + field(26928) + "," + field(100) + "," + field(25000))), Status::ok);
+    const auto columns = nodes();
+    ASSERT_EQ(columns.size(), 1u);
+    // Each horizontal page made on the way gets the backgrounds with its own offset. The area, 12,240 wide at 0,
+    // ends at the left edge of the second, which therefore draws it from its left edge to its right margin, and lies
+    // wholly left of the third.
+    EXPECT_EQ(columns[0], (std::vector<std::string>{background(0, 12240) + "[F100@0]",
+                                                    "\\page\\sect " + background(0, 11520) + "[F18360@12240]",
+                                                    "\\page\\sect [F26928@24480][F25000@24480]"}));
+}
+
+TEST_F(PageWalk, BackgroundsAreReplayedShiftedOnEachNewHorizontalPage)
+{
+    ASSERT_EQ(format(page(field(26928), "", 0, 30000)), Status::ok);
+    const auto columns = nodes();
+    ASSERT_EQ(columns[0].size(), 3u);
+    EXPECT_EQ(columns[0][0], background(0, 12240));
+    EXPECT_EQ(columns[0][1], "\\page\\sect " + background(0, 12240));
+    // The area ends 5,520 into the third horizontal page; starting left of it, it is drawn up to the right margin.
+    EXPECT_EQ(columns[0][2], "\\page\\sect " + background(0, 11520) + "[F26928@24480]");
+}
+
+TEST_F(PageWalk, ObjectLeftOfThePageGoesToThePagesOwnNode)
+{
+    ASSERT_EQ(format(page(field(13000) + "," + field(-50))), Status::ok);
+    const auto columns = nodes();
+    EXPECT_EQ(columns[0], (std::vector<std::string>{background(0, 12240) + "[F-50@0]",
+                                                    "\\page\\sect " + background(0, 11520) + "[F13000@12240]"}));
+}
+
+TEST_F(PageWalk, AreaBackgroundsAreClippedToThePaper)
+{
+    struct Case
+    {
+        int x, width;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {-200, 1000, background(0, 12240 - 720)}, {11000, 3000, background(11000, 1240)}, {-2000, 1000, ""},
+        {-2000, 20000, background(0, 12240)},     {100, 500, background(100, 500)},
+    };
+    for (const Case& c : cases) {
+        MarkingFormatter walk;
+        ASSERT_EQ(walk.initialize(), Status::ok);
+        walk.setExactModeller(modeller.Get());
+        const std::string json = page("", "", c.x, c.width);
+        auto size = static_cast<std::int32_t>(json.size());
+        ASSERT_HRESULT_SUCCEEDED(modeller->loadPageFromMemory(json.data(), &size));
+        ASSERT_EQ(walk.formatPage(true), Status::ok);
+        EXPECT_EQ(walk.body(), c.expected) << c.x << " " << c.width;
+    }
+}
+
+TEST_F(PageWalk, DrawingsAreBoxesThenLinesOnly)
+{
+    const std::string drawings = R"(, "drawings": [{"kind": "line", "rect": [0, 0, 100, 0]},
+        {"kind": "field", "rect": [0, 0, 100, 100]}, {"kind": "box", "rect": [0, 0, 100, 100]},
+        {"kind": "line", "rect": [0, 0, 100, 0]}, {"kind": "box", "rect": [0, 0, 100, 100]}])";
+    ASSERT_EQ(format(page(field(7), drawings)), Status::ok);
+    EXPECT_EQ(nodes()[0][0], background(0, 12240) + "[box][box][line][line][F7@0]");
+}
+
+TEST_F(PageWalk, FailingObjectKeepsItsStatusAndLeavesThePageClosed)
+{
+    const std::string failing = R"({"kind": "run", "rect": [13000, 0, 100, 100]})";
+    EXPECT_EQ(format(page(field(5) + "," + failing + "," + field(6))), Status::notAvailable);
+    ASSERT_EQ(format(page(field(8))), Status::ok);
+    const auto columns = nodes();
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], (std::vector<std::string>{background(0, 12240) + "[F5@0]",
+                                                    "\\page\\sect " + background(0, 11520) + "{\\field{\\fldrslt }}"}));
+    EXPECT_EQ(columns[1][0], "\\sl1\\slmult1\\page\\par " + background(0, 12240) + "[F8@0]");
+}
+
+TEST_F(PageWalk, UnknownKindFailsItsArea)
+{
+    const std::string odd = R"({"kind": 42, "rect": [0, 0, 100, 100]})";
+    EXPECT_EQ(format(page(field(1) + "," + odd + "," + field(2))), Status::badArgument);
+    EXPECT_EQ(nodes()[0][0], background(0, 12240) + "[F1@0]");
+}
+
+TEST_F(PageWalk, PageWidthOfZeroKeepsEverythingOnThePage)
+{
+    const std::string json =
+        R"({"size": [0, 15840], "areas": [{"rect": [0, 0, 100, 100], "objects": [)" + field(5000) + "]}]}";
+    ASSERT_EQ(format(json), Status::ok);
+    ASSERT_EQ(nodes()[0].size(), 1u);
+}
+
+} // namespace
+} // namespace qpe::test
