@@ -1,5 +1,7 @@
 #include "foundation/tempfile.h"
 
+#include "foundation/syscalls.h"
+
 #include "scratch.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,17 @@ TEST_F(TempFiles, WideNameHasTheFormAndTheFileIsEmpty)
     EXPECT_TRUE(isNameTail(made.substr(start.size())));
     EXPECT_EQ(qpe::testing::readFile(made), "");
     EXPECT_EQ(pauses, 0);
+}
+
+TEST_F(TempFiles, Win9xCreatesThroughTheAnsiFunctions)
+{
+    SetPlatformForTesting(VER_PLATFORM_WIN32_WINDOWS, 4);
+    wchar_t name[MAX_PATH];
+    const bool made = CreateUniqueTempFileW(folder_.path().c_str(), L"rtfe", name, MAX_PATH);
+    ResetPlatformForTesting();
+    ASSERT_TRUE(made);
+    EXPECT_TRUE(qpe::testing::exists(name));
+    EXPECT_TRUE(isNameTail(std::wstring(name).substr(folder_.path().size() + 4)));
 }
 
 TEST_F(TempFiles, NarrowPrefixWithPercentSignStandsLiterally)
