@@ -1,0 +1,190 @@
+// Debug outputs: a copy of every page's bytes, and a raw-text file that shows in a grid of fixed-width characters
+// where the text of each line's elements stands on the page.
+
+#include "editable/exporter.h"
+
+#include "foundation/files.h"
+#include "foundation/printf.h"
+#include "foundation/settings.h"
+
+#include <algorithm>
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+constexpr const wchar_t* kDebugKey =
+    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable\\Debug";
+constexpr std::uint32_t kLowestCharsPerInch = 12;
+constexpr double kTwipsPerInch = 1440.0;
+// CR, LF and the terminating zero after the characters of a line.
+constexpr std::size_t kLineEndChars = 3;
+
+} // namespace
+
+void RTFEditableExporter::readDebugSettings()
+{
+    CWin32RegistryLocation debug(HKEY_LOCAL_MACHINE, kDebugKey, KEY_READ);
+    if (debug.open() != WinError::ok)
+        return;
+    BOOL dump = FALSE;
+    if (debug.getBool(L"DumpEPFs", &dump) == WinError::ok) {
+        dumpEpfs = dump != FALSE;
+        WideArray path;
+        if (dumpEpfs && debug.getString(L"EPFDumpPath", path) == WinError::ok && path)
+            epfDumpPath = path.get();
+    }
+    DWORD cpi = 0;
+    debug.getDWORD(L"CPI", &cpi);
+    charsPerInch = std::max<std::uint32_t>(cpi & 0xFFFF, kLowestCharsPerInch);
+    WideArray name;
+    if (debug.getString(L"RawTextFileName", name) == WinError::ok && name) {
+        const wchar_t* trimmed = TrimBlanks(name.get());
+        if (trimmed && *trimmed)
+            rawTextFile.reset(_wfopen(trimmed, L"wb"));
+    }
+    if (rawTextFile)
+        ensureRawTextLine(rawTextLineChars());
+    debug.close();
+}
+
+void RTFEditableExporter::closeDebugOutputs()
+{
+    rawTextFile.reset();
+    rawTextLine = std::wstring();
+    dumpEpfs = false;
+    epfDumpPath.clear();
+}
+
+bool RTFEditableExporter::ensureRawTextLine(std::size_t characters)
+{
+    try {
+        rawTextLine.reserve(characters);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void RTFEditableExporter::dumpEpfPage(const void* data, std::uint32_t size)
+{
+    if (!dumpEpfs || epfDumpPath.empty() || !data || size == 0)
+        return;
+    const std::wstring path =
+        WideFormat(L"%sepf_page_%lu.epf", epfDumpPath.c_str(), static_cast<unsigned long>(pagesProcessed + 1));
+    WriteWholeFile(path.c_str(), data, size);
+}
+
+void RTFEditableExporter::writeRawText(const std::wstring& text)
+{
+    if (rawTextFile && !text.empty())
+        std::fwrite(text.data(), sizeof(wchar_t), text.size(), rawTextFile.get());
+}
+
+void RTFEditableExporter::placeRawText(const wchar_t* text, std::int32_t x)
+{
+    if (!rawTextFile || !text)
+        return;
+    // The characters of a line leave room for CR, LF and the terminating zero.
+    const std::size_t width = rawTextLineChars() - kLineEndChars;
+    const auto column = static_cast<std::int64_t>(x / kTwipsPerInch * charsPerInch);
+    const std::size_t c = column < 0 ? 0 : static_cast<std::size_t>(column);
+    if (c >= width)
+        return;
+    std::wstring_view piece(text);
+    if (c + piece.size() > width)
+        piece = piece.substr(0, width - c);
+    if (rawTextLine.size() < c)
+        rawTextLine.append(c - rawTextLine.size(), L' ');
+    rawTextLine.resize(c);
+    rawTextLine.append(piece);
+}
+
+void RTFEditableExporter::dumpElementText(ILineElement* element)
+{
+    if (!rawTextFile || !element)
+        return;
+    std::uint32_t picture = 0;
+    if (FAILED(element->isPicture(&picture)) || picture)
+        return;
+    std::int32_t left = 0;
+    element->getBounds(nullptr, &left, nullptr, nullptr);
+    double x = left;
+    const auto place = [&](IPageRun* run) {
+        UniqueBstr text;
+        if (!run || FAILED(run->getText(text.put())) || !text)
+            return;
+        placeRawText(text.get(), static_cast<std::int32_t>(x));
+        x += static_cast<std::int64_t>(SysStringLen(text.get()) * kTwipsPerInch / charsPerInch);
+    };
+    std::uint32_t runList = 0, count = 0;
+    element->hasRunList(&runList);
+    if (runList) {
+        element->getRunCount(&count);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ComPtr<IPageRun> run;
+            if (SUCCEEDED(element->getRun(i, &run)))
+                place(run.Get());
+        }
+        return;
+    }
+    ComPtr<ILineElementText> text;
+    if (FAILED(element->getText(&text)) || !text)
+        return;
+    text->getRunCount(&count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ComPtr<IPageRun> run;
+        if (SUCCEEDED(text->getRun(i, &run)))
+            place(run.Get());
+    }
+}
+
+void RTFEditableExporter::flushRawTextLine()
+{
+    if (!rawTextFile)
+        return;
+    rawTextLine.append(L"\r\n");
+    writeRawText(rawTextLine);
+    rawTextLine.clear();
+}
+
+void RTFEditableExporter::formatRawTextSeparator(const wchar_t* text, std::uint32_t number)
+{
+    const std::size_t width = rawTextLineChars() - kLineEndChars;
+    const std::wstring label = text ? text : L"";
+    const std::wstring digits = number ? std::to_wstring(number) : std::wstring();
+    const auto used = static_cast<std::int64_t>(label.size() + digits.size() + 2);
+    const std::int64_t dashes = std::max<std::int64_t>(0, (static_cast<std::int64_t>(width) - used) / 2);
+    std::wstring line(static_cast<std::size_t>(dashes), L'-');
+    line += L' ';
+    line += label;
+    line += L' ';
+    line += digits;
+    line += L' ';
+    if (line.size() < width)
+        line.append(width - line.size(), L'-');
+    line.resize(width);
+    rawTextLine = line + L"\r\n";
+}
+
+void RTFEditableExporter::beginRawTextPage()
+{
+    if (!rawTextFile)
+        return;
+    formatRawTextSeparator(nullptr, 0);
+    writeRawText(rawTextLine);
+    rawTextLine.clear();
+}
+
+void RTFEditableExporter::endRawTextPage()
+{
+    if (!rawTextFile)
+        return;
+    formatRawTextSeparator(nullptr, pagesProcessed);
+    writeRawText(rawTextLine);
+    rawTextLine.clear();
+}
+
+} // namespace qpe

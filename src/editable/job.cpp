@@ -1,0 +1,139 @@
+// A job of the editable format: the outside components and the document's body file from job start to job end,
+// then the whole document to the host.
+
+#include "editable/exporter.h"
+
+#include "export/base/record_fields.h"
+#include "foundation/settings.h"
+#include "rtfdoc/job_writer.h"
+
+#include <qpe/ids.h>
+
+#include <array>
+
+namespace qpe {
+
+namespace {
+
+constexpr const wchar_t* kSettingsKey =
+    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable";
+
+constexpr std::array<std::uint32_t, QPE_LINE_MODEL_SETTING_COUNT> kLineModelSettings = {1, 0,   1,  1, 0, 0, 1,
+                                                                                        1, 100, 40, 0, 0, 0, 0};
+
+// The host's level 0 to 3 is the modeller's 1 to 4; anything else leaves the modeller its default.
+std::uint32_t lineModelLevel(const QPEFormatInitInfo* info)
+{
+    const std::uint16_t level = fieldOr(info, &QPEFormatInitInfo::lineModelLevel, std::uint16_t{0});
+    return level <= 3 ? level + 1u : 0u;
+}
+
+} // namespace
+
+void RTFEditableExporter::releaseComponents()
+{
+    lineModeller.Reset();
+    exactModeller.Reset();
+}
+
+Status RTFEditableExporter::failJobStart(const wchar_t* logLine)
+{
+    // The components go first, then the job's one COM initialisation is balanced.
+    releaseComponents();
+    com.reset();
+    if (logLine)
+        if (CQPLogger* logger = getLogger())
+            logger->writeLine(logLine);
+    return recordStatus(Status::failed);
+}
+
+void RTFEditableExporter::resetPageState()
+{
+    pagesProcessed = 0;
+    headerHeight = footerHeight = 0;
+    headerFooterSeen = false;
+    blankHeight = 0;
+    suppressParagraphMark = true;
+    areaCount = 0;
+    currentAreaCode = AreaCode::none;
+    pageAreaFlags = 0;
+    currentPageSetup = CRTFPageSetupInfo();
+    bodyLost = false;
+    textProcessor.setLineBackground(kNoColor);
+    pictureHandler.resetLink();
+}
+
+Status RTFEditableExporter::startJob(const QPEJobInfo* job)
+{
+    setJobInfo(job);
+    // A job that was never ended leaves its components and its COM initialisation to this one's start.
+    releaseComponents();
+    com.reset();
+    closeDebugOutputs();
+
+    com.emplace();
+    if (!com->ok()) {
+        com.reset();
+        return recordStatus(Status::failed);
+    }
+    resetPageState();
+
+    if (FAILED(CoCreateInstance(CLSID_LineModeller, nullptr, CLSCTX_INPROC_SERVER, IID_ILineModeller,
+                                reinterpret_cast<void**>(lineModeller.ReleaseAndGetAddressOf()))) ||
+        !lineModeller)
+        return failJobStart(L"ERROR!!! RTFEditableExporter::startJob() Could not create line modeller");
+    if (FAILED(CoCreateInstance(CLSID_ExactModeller, nullptr, CLSCTX_INPROC_SERVER, IID_IExactModeller2,
+                                reinterpret_cast<void**>(exactModeller.ReleaseAndGetAddressOf()))) ||
+        !exactModeller)
+        return failJobStart(L"ERROR!!! RTFEditableExporter::startJob() Could not create exact modeller");
+    if (FAILED(exactModeller->initialize(nullptr, getInterfaceVersion(), getHostVersion())))
+        return failJobStart(nullptr);
+    std::uint32_t level = lineModelLevel(initInfo);
+    if (FAILED(lineModeller->configure(kLineModelSettings.data(), &level)))
+        return failJobStart(nullptr);
+
+    std::array<wchar_t, MAX_PATH> folder{};
+    GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    try {
+        tempDirectory = folder.data();
+    } catch (const std::bad_alloc&) {
+        releaseComponents();
+        com.reset();
+        return recordStatus(Status::outOfMemory);
+    }
+    if (document.open(tempDirectory.c_str()) != WinError::ok)
+        return failJobStart(nullptr);
+
+    CWin32RegistryLocation settings(HKEY_LOCAL_MACHINE, kSettingsKey, KEY_READ);
+    if (settings.open() == WinError::ok) {
+        DWORD value = 0;
+        if (settings.getDWORD(L"DoNotBalanceSBCSAndDBCS", &value) == WinError::ok)
+            document.setDoNotBalanceSBCSAndDBCS(value == 1);
+        settings.close();
+    }
+    readDebugSettings();
+    headerHeight = footerHeight = 0;
+    headerFooterSeen = false;
+    return recordStatus(Status::ok);
+}
+
+Status RTFEditableExporter::endJob()
+{
+    releaseComponents();
+    com.reset();
+    closeDebugOutputs();
+    if (document.prepare() != WinError::ok)
+        return recordStatus(Status::failed);
+    JobInfoRTFWriter writer;
+    if (writer.attach(const_cast<QPEJobInfo*>(getJobInfo())) != WinError::ok)
+        return recordStatus(Status::failed);
+    const WinError written = document.write(&writer);
+    writer.detach();
+    if (written != WinError::ok)
+        return recordStatus(Status::failed);
+    document.close();
+    // A page that lost bytes of the body leaves a document that is not the report.
+    return recordStatus(bodyLost ? Status::failed : Status::ok);
+}
+
+} // namespace qpe

@@ -1,0 +1,292 @@
+// Lines of the line model as paragraphs: exact line heights, backgrounds, tab stops where the elements start, and
+// blank lines held back, written or dropped.
+
+#include "editable/exporter.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace qpe {
+
+namespace {
+
+// ILineElement::getAlignment
+enum class ElementAlignment : std::uint32_t
+{
+    center = 1,
+    left = 2,
+    right = 3,
+    decimal = 5,
+};
+
+bool lineIsUsable(ILine* line)
+{
+    std::uint32_t top = 0;
+    std::int32_t height = 0;
+    return SUCCEEDED(line->getTop(&top)) && SUCCEEDED(line->getHeight(&height));
+}
+
+bool hasPicture(ILine* line, std::uint32_t count)
+{
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ComPtr<ILineElement> element;
+        std::uint32_t picture = 0;
+        if (SUCCEEDED(line->getElement(i, &element)) && element && SUCCEEDED(element->isPicture(&picture)) && picture)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TabStopKind RTFEditableExporter::tabKindOf(std::uint32_t alignment)
+{
+    switch (static_cast<ElementAlignment>(alignment)) {
+    case ElementAlignment::center:
+        return TabStopKind::center;
+    case ElementAlignment::right:
+        return TabStopKind::right;
+    case ElementAlignment::decimal:
+        return TabStopKind::decimal;
+    default:
+        return TabStopKind::left;
+    }
+}
+
+WinError RTFEditableExporter::writeArea(ILineArea* area, AreaStats* stats)
+{
+    if (!area || !stats)
+        return WinError::invalidParameter;
+    std::uint32_t count = 0;
+    if (FAILED(area->getLineCount(&count)))
+        return winErrorFrom(0xFFFFFFFF);
+    std::int32_t remaining = stats->availableHeight;
+    stats->totalHeight = 0;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ComPtr<ILine> line;
+        if (FAILED(area->getLine(i, &line)) || !line || !lineIsUsable(line.Get()))
+            continue;
+        LineWriteInfo info;
+        info.remainingHeight = remaining;
+        if (const WinError e = writeLine(line.Get(), &info); e != WinError::ok)
+            return e;
+        if (info.counted) {
+            stats->totalHeight += static_cast<std::int32_t>(info.height);
+            if (remaining > 0) {
+                remaining -= static_cast<std::int32_t>(info.height);
+                // Below 0 keeps the limit in force: every further blank line above 1 twip is dropped.
+                if (remaining < 0)
+                    remaining = 1;
+            }
+        }
+        flushRawTextLine();
+    }
+    return WinError::ok;
+}
+
+WinError RTFEditableExporter::writeLine(ILine* line, LineWriteInfo* info)
+{
+    std::uint32_t count = 0;
+    if (const HRESULT hr = line->getElementCount(&count); FAILED(hr))
+        return FromHresult(hr);
+    if (count == 0)
+        return writeBlankLine(line, info);
+    std::uint32_t height = 0;
+    if (const WinError e = beginLineParagraph(line, nullptr, &height); e != WinError::ok)
+        return e;
+    info->counted = true;
+    info->height = height;
+    const auto leftMargin = static_cast<std::int64_t>(currentPageSetup.getLeftMargin());
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ComPtr<ILineElement> element;
+        if (FAILED(line->getElement(i, &element)) || !element)
+            continue;
+        std::int32_t left = 0, right = 0;
+        std::uint32_t alignment = 0, picture = 0;
+        if (FAILED(element->getBounds(nullptr, &left, &right, nullptr)) || FAILED(element->getAlignment(&alignment)))
+            continue;
+        element->isPicture(&picture);
+        const std::int64_t offset = left - leftMargin;
+        if (offset > 0 || (!picture && static_cast<ElementAlignment>(alignment) != ElementAlignment::left)) {
+            if (const WinError e = noted(document.writePlainTab()); e != WinError::ok)
+                return e;
+        }
+        if (const WinError e = writeElement(element.Get()); e != WinError::ok)
+            return e;
+    }
+    return WinError::ok;
+}
+
+WinError RTFEditableExporter::writeBlankLine(ILine* line, LineWriteInfo* info)
+{
+    std::int32_t height = 0;
+    COLORREF background = kNoColor;
+    if (!lineIsUsable(line) || FAILED(line->getHeight(&height)) || FAILED(line->getBackgroundColor(&background)))
+        return WinError::invalidParameter;
+    info->counted = true;
+    if (info->remainingHeight > 0 && height > info->remainingHeight) {
+        info->counted = false;
+        return WinError::ok;
+    }
+    if (height + blankHeight < blankThreshold) {
+        blankHeight += height;
+        info->counted = false;
+        return WinError::ok;
+    }
+    if (suppressParagraphMark)
+        suppressParagraphMark = false;
+    else if (const WinError e = noted(document.newParagraph()); e != WinError::ok)
+        return e;
+    CRTFParagraphFormatState& paragraph = document.getParagraphFormat();
+    if (const WinError e = noted(document.getTextFormat().resetToDefault()); e != WinError::ok)
+        return e;
+    if (const WinError e = noted(paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height)));
+        e != WinError::ok)
+        return e;
+    if (background != kNoColor)
+        if (const WinError e = noted(paragraph.setBackgroundColor(background)); e != WinError::ok)
+            return e;
+    textProcessor.setLineBackground(background);
+    info->height = static_cast<std::uint32_t>(height);
+    return WinError::ok;
+}
+
+WinError RTFEditableExporter::beginLineParagraph(ILine* line, bool* paragraphStarted, std::uint32_t* lineHeight)
+{
+    if (suppressParagraphMark) {
+        suppressParagraphMark = false;
+    } else {
+        if (const WinError e = noted(document.newParagraph()); e != WinError::ok)
+            return e;
+        if (paragraphStarted)
+            *paragraphStarted = true;
+    }
+    CRTFParagraphFormatState& paragraph = document.getParagraphFormat();
+    COLORREF background = kNoColor;
+    if (SUCCEEDED(line->getBackgroundColor(&background))) {
+        if (const WinError e = noted(paragraph.setBackgroundColor(background)); e != WinError::ok)
+            return e;
+        textProcessor.setLineBackground(background);
+    }
+    std::uint32_t rightToLeft = 0;
+    if (SUCCEEDED(line->isRightToLeft(&rightToLeft)) && rightToLeft)
+        if (const WinError e = noted(paragraph.setRightToLeft(true)); e != WinError::ok)
+            return e;
+    std::uint32_t count = 0;
+    if (const HRESULT hr = line->getElementCount(&count); FAILED(hr))
+        return FromHresult(hr);
+
+    std::int32_t height = 0;
+    if (SUCCEEDED(line->getHeight(&height))) {
+        WinError e = WinError::ok;
+        if (hasPicture(line, count)) {
+            e = paragraph.setLineSpacingMultiple(1.0f);
+        } else {
+            height += blankHeight;
+            blankHeight = 0;
+            e = paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height));
+        }
+        if (noted(e) != WinError::ok)
+            return e;
+    }
+    if (blankHeight > 0) {
+        if (const WinError e = noted(paragraph.setSpaceBefore(static_cast<std::uint64_t>(blankHeight)));
+            e != WinError::ok)
+            return e;
+        blankHeight = 0;
+    }
+    if (lineHeight) {
+        const std::uint64_t spacing =
+            paragraph.isExactSpacingActive() ? paragraph.getExactLineSpacing() : static_cast<std::uint64_t>(height);
+        *lineHeight = static_cast<std::uint32_t>(spacing + paragraph.getSpaceBefore());
+    }
+    if (const WinError e = noted(document.getTextFormat().resetToDefault()); e != WinError::ok)
+        return e;
+
+    if (count == 0)
+        return WinError::ok;
+    TabStopArray tabs;
+    if (const WinError e = collectTabStops(line, tabs); e != WinError::ok)
+        return e;
+    if (tabs.empty())
+        return WinError::ok;
+    if (currentAreaCode == AreaCode::headerFooter) {
+        CRTFStyleSheet& styles = document.getStyleSheet();
+        CRTFStyle* style = nullptr;
+        if (!styles.findStyleByTabs(tabs, &style)) {
+            if (const WinError e = styles.addParagraphStyle(nullptr, &style); e != WinError::ok)
+                return e;
+            for (const TabStop& tab : tabs)
+                style->addTab(tab);
+        }
+        if (const WinError e = noted(paragraph.setStyle(style)); e != WinError::ok)
+            return e;
+    }
+    return noted(paragraph.setTabs(tabs));
+}
+
+WinError RTFEditableExporter::collectTabStops(ILine* line, TabStopArray& tabs)
+{
+    if (!line)
+        return WinError::invalidParameter;
+    std::uint32_t count = 0;
+    if (const HRESULT hr = line->getElementCount(&count); FAILED(hr))
+        return FromHresult(hr);
+    const auto pageWidth = static_cast<std::int64_t>(document.getSectionPageSetup().getWidth());
+    const auto leftMargin = static_cast<std::int64_t>(currentPageSetup.getLeftMargin());
+    std::uint32_t rightToLeft = 0;
+    line->isRightToLeft(&rightToLeft);
+    const auto add = [&](std::int64_t position, TabStopKind kind) {
+        // A stop at or left of the margin cannot be set; the element starts there anyway.
+        if (position <= 0)
+            return true;
+        try {
+            InsertTabStop(tabs, TabStop(static_cast<std::uint64_t>(position), kind));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    };
+    for (std::uint32_t i = 0; i < count; ++i) {
+        ComPtr<ILineElement> element;
+        std::uint32_t alignment = 0, tabCount = 0;
+        std::int32_t left = 0, right = 0;
+        if (FAILED(line->getElement(i, &element)) || !element || FAILED(element->getAlignment(&alignment)) ||
+            FAILED(element->getBounds(nullptr, &left, &right, nullptr)) || FAILED(element->getTabCount(&tabCount)))
+            continue;
+        const std::int64_t width = std::int64_t{right} - left;
+        std::int64_t position = rightToLeft ? (pageWidth - right) - leftMargin : left - leftMargin;
+        TabStopKind kind = TabStopKind::left;
+        if (tabCount == 0) {
+            kind = tabKindOf(alignment);
+            switch (static_cast<ElementAlignment>(alignment)) {
+            case ElementAlignment::center:
+                position += width / 2;
+                break;
+            case ElementAlignment::right:
+                position += width;
+                break;
+            case ElementAlignment::decimal:
+                position += static_cast<std::int64_t>(static_cast<double>(width) * 0.75);
+                break;
+            default:
+                break;
+            }
+        }
+        if (!add(position, kind))
+            return WinError::notEnoughMemory;
+        for (std::uint32_t j = 0; j < tabCount; ++j) {
+            std::uint32_t tabKind = 0;
+            std::int32_t offset = 0;
+            if (FAILED(element->getTab(j, &tabKind, &offset)) || offset <= 0)
+                continue;
+            std::int64_t inner = (left - leftMargin) + offset;
+            if (rightToLeft)
+                inner = pageWidth - inner;
+            if (!add(inner, tabKindOf(tabKind)))
+                return WinError::notEnoughMemory;
+        }
+    }
+    return WinError::ok;
+}
+
+} // namespace qpe

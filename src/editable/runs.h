@@ -1,0 +1,44 @@
+#pragma once
+// Writes the runs of a text element: the character format of each run through the document's text state, then its
+// text.
+
+#include "foundation/status.h"
+#include "rtfdoc/document.h"
+
+#include <qpe/pagemodel.h>
+
+#include <windows.h>
+
+namespace qpe {
+
+class CTextElementProcessor
+{
+public:
+    explicit CTextElementProcessor(CRTFDocument& document) : document_(document) {}
+    virtual ~CTextElementProcessor() = default;
+
+    void setLineBackground(COLORREF color) { lineBackground_ = color; }
+    COLORREF getLineBackground() const { return lineBackground_; }
+    // The element's background when it has one, else the line's.
+    COLORREF effectiveBackground() const
+    {
+        return elementBackground_ != kNoColor ? elementBackground_ : lineBackground_;
+    }
+
+    WinError writeRun(IPageRun* run);
+    WinError WriteTextRun();
+    WinError ApplyRunFormat();
+
+private:
+    CRTFDocument& document_;
+    IPageRun* run_ = nullptr;
+    COLORREF lineBackground_ = kNoColor;
+    COLORREF elementBackground_ = kNoColor;
+    COLORREF background_ = kNoColor;
+};
+
+// The colour a run is written in: text that would vanish into its background (white on none, or the background's
+// own colour) takes the inverse colour.
+COLORREF VisibleTextColor(COLORREF color, COLORREF background);
+
+} // namespace qpe
