@@ -1,5 +1,6 @@
 #include "export/factories.h"
 
+#include "editable/factory.h"
 #include "exact/exporter.h"
 
 namespace qpe {
@@ -13,6 +14,7 @@ Status initializeExact(RTFBaseExporter& exporter, const void* formatOptions, DEV
 }
 
 constexpr FormatBinding kExact{CreateExactExporter, initializeExact, nullptr};
+constexpr FormatBinding kEditable{CreateEditableExporter, InitEditableExporter, SetEditablePageHeightOptions};
 
 } // namespace
 
@@ -21,8 +23,9 @@ const FormatBinding* formatBinding(std::int32_t formatIndex)
     switch (formatIndex) {
     case 0:
         return &kExact;
+    case 1:
+        return &kEditable;
     default:
-        // The editable format has no exporter in this build yet.
         return nullptr;
     }
 }
