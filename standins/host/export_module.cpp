@@ -111,9 +111,10 @@ public:
 
     std::uint32_t processFile(std::uint32_t page, bool last, const std::wstring& path) override
     {
-        // A path that the narrow form cannot spell goes over as the page's bytes instead.
+        // The editable format takes its pages only as bytes, and a path that the narrow form cannot spell goes over
+        // as the page's bytes too.
         const auto spelt = Form::text(path);
-        if (!spelt)
+        if (pagesAsBytes_ || !spelt)
             return processMemory(page, last, readWholeFile(path));
         return calls_.processPage(handle_, page, last, spelt->c_str());
     }
@@ -134,6 +135,7 @@ private:
         check(calls_.initialize(kHostVersion), L"the module could not be initialised");
         initialised_ = true;
         describe(request);
+        pagesAsBytes_ = request.format == Format::editable;
         typename Form::FileTypes* fileTypes = nullptr;
         const std::uint32_t status =
             calls_.initExportFormat(nullptr, &init_, static_cast<std::int32_t>(request.format),
@@ -233,6 +235,7 @@ private:
     std::optional<std::basic_string<typename Form::Char>> title_;
     typename Form::JobInfo job_{};
     QPEExportHandle handle_ = nullptr;
+    bool pagesAsBytes_ = false;
 };
 
 } // namespace
