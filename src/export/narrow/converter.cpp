@@ -1,0 +1,167 @@
+#include "export/narrow/converter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qpe {
+
+namespace {
+
+constexpr std::size_t kKeptTextLimit = 260;
+// Job records are read in whole pointers: a callback that the host's size covers only in part is absent.
+constexpr std::size_t kJobInfoWord = sizeof(void*);
+constexpr std::size_t kJobInfoWithText = offsetof(QPEJobInfoA, callback264) + sizeof(void*);
+constexpr std::size_t kJobInfoWithRows = offsetof(QPEJobInfoA, callback272) + sizeof(void*);
+
+template <typename Function>
+void find(HMODULE module, const char* name, Function& slot)
+{
+    slot = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
+}
+
+std::uint32_t code(Status status)
+{
+    return static_cast<std::uint32_t>(toInt(status));
+}
+
+} // namespace
+
+a2wConverter::~a2wConverter() = default;
+
+Status a2wConverter::loadEntryPoints(HMODULE module, std::uint32_t version)
+{
+    return loadEntryPoints(module, version, version);
+}
+
+Status a2wConverter::loadEntryPoints(HMODULE module, std::uint32_t version, std::uint32_t secondVersion)
+{
+    chooseNarrowCodePage();
+    if (!module)
+        return Status::notAvailable;
+    module_ = module;
+    version_ = version;
+    secondVersion_ = secondVersion;
+    WideEntryPoints& c = calls_;
+    find(module, "QPEInitializeW", c.initialize);
+    find(module, "QPETerminateW", c.terminate);
+    find(module, "QPEGetVersionW", c.getVersion);
+    find(module, "QPEGetExportFormatsW", c.getExportFormats);
+    find(module, "QPEInitExportFormatW", c.initExportFormat);
+    find(module, "QPETermExportFormatW", c.termExportFormat);
+    find(module, "QPEEncodeFormatOptionsW", c.encodeFormatOptions);
+    find(module, "QPEDecodeFormatOptionsW", c.decodeFormatOptions);
+    find(module, "QPEFreeFormatOptionsW", c.freeFormatOptions);
+    find(module, "QPEStartJobW", c.startJob);
+    find(module, "QPEEndJobW", c.endJob);
+    find(module, "QPEProcessRecordW", c.processRecord);
+    find(module, "QPEProcessRecordExW", c.processRecordEx);
+    find(module, "QPEPageNeededW", c.pageNeeded);
+    find(module, "QPEGetPageNW", c.getPageN);
+    find(module, "QPEGetNPageRangesW", c.getNPageRanges);
+    find(module, "QPEGetNthPageRangeW", c.getNthPageRange);
+    find(module, "QPEProcessPageW", c.processPage);
+    find(module, "QPEProcessMemPageW", c.processMemPage);
+    find(module, "QPEGetErrorTextW", c.getErrorText);
+    const bool complete = c.initialize && c.terminate && c.getVersion && c.getExportFormats && c.initExportFormat &&
+                          c.termExportFormat && c.encodeFormatOptions && c.decodeFormatOptions && c.freeFormatOptions &&
+                          c.startJob && c.endJob && c.getErrorText;
+    if (!complete)
+        return Status::notAvailable;
+    return statusFrom(static_cast<std::int32_t>(c.initialize(version_)));
+}
+
+std::uint32_t a2wConverter::initExportFormat(HWND parentWindow, const QPEFormatInitInfoA* initInfo,
+                                             std::uint32_t formatIndex, const void* formatOptions,
+                                             QPEExportHandle* outHandle, QPEFileTypeListA** outFileTypes)
+{
+    // A record that is null or cannot be converted reaches the wide export as null, which answers 5.
+    init_.reset(convertRecord(RecordId::FormatInitInfo, initInfo));
+    QPEFileTypeList* wideFileTypes = nullptr;
+    const std::uint32_t status = calls_.initExportFormat(
+        parentWindow, wideInitInfo(), static_cast<std::int32_t>(formatIndex), formatOptions, outHandle, &wideFileTypes);
+    if (status != 0)
+        return status;
+    fileTypes_.reset(W2AFileTypeList(this, wideFileTypes));
+    if (fileTypes_ && outFileTypes)
+        *outFileTypes = fileTypes_.get();
+    outer_.handle = *outHandle;
+    return 0;
+}
+
+std::uint32_t a2wConverter::termExportFormat(std::uint32_t value)
+{
+    const std::uint32_t status = calls_.termExportFormat(outer_.handle, value);
+    if (status != 0)
+        return status;
+    outer_.handle = nullptr;
+    return calls_.terminate();
+}
+
+std::unique_ptr<QPEJobInfo> a2wConverter::buildWideJobInfo(const QPEJobInfoA* jobInfo)
+{
+    auto host = std::make_unique<QPEJobInfoA>();
+    const std::size_t provided = std::min<std::size_t>(jobInfo->structSize, sizeof(QPEJobInfoA));
+    std::memcpy(host.get(), jobInfo, provided - provided % kJobInfoWord);
+    auto wide = std::make_unique<QPEJobInfo>();
+    FillWideJobCallbacks(wide.get(), this, host->deviceContext);
+    if (jobInfo->structSize < kJobInfoWithText)
+        wide->callback264 = nullptr;
+    if (jobInfo->structSize < kJobInfoWithRows)
+        wide->callback272 = nullptr;
+    current().host = std::move(host);
+    return wide;
+}
+
+std::uint32_t a2wConverter::startJob(const QPEJobInfoA* jobInfo)
+{
+    if (!jobInfo)
+        return code(Status::badArgument);
+    JobSlot& slot = current();
+    // The record of an earlier job in this slot goes once the exporter has the new one.
+    std::unique_ptr<QPEJobInfo> previous = std::move(slot.wide);
+    slot.wide = buildWideJobInfo(jobInfo);
+    return calls_.startJob(slot.handle, slot.wide.get());
+}
+
+std::uint32_t a2wConverter::endJob()
+{
+    const std::uint32_t status = calls_.endJob(wideHandle());
+    nested_ = 0;
+    return status;
+}
+
+std::uint32_t a2wConverter::processPage(std::uint32_t pageNumber, std::uint32_t isLastPage, const char* pageFile)
+{
+    BlockOwner<wchar_t> path(A2WStringAlloc(pageFile));
+    return calls_.processPage(wideHandle(), pageNumber, isLastPage, path.get());
+}
+
+const char* a2wConverter::errorText()
+{
+    errorText_.reset(W2AStringAlloc(calls_.getErrorText(wideHandle())));
+    return errorText_.get();
+}
+
+void a2wConverter::beginNested(QPEExportHandle wideHandle)
+{
+    nested_ = 1;
+    nestedJob_.handle = wideHandle;
+}
+
+void a2wConverter::keepResult(RecordId id, std::byte* record)
+{
+    results_.insert_or_assign(id, RecordOwner(record, RecordRelease{id}));
+}
+
+const wchar_t* a2wConverter::cacheWideString(const char* text)
+{
+    cachedText_.reset(A2WStringAlloc(text));
+    return cachedText_.get();
+}
+
+void a2wConverter::setKeptText(const char* text)
+{
+    keptText_.assign(text ? text : "", text ? strnlen(text, kKeptTextLimit) : 0);
+}
+
+} // namespace qpe
