@@ -70,6 +70,7 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* job)
     releaseComponents();
     com.reset();
     closeDebugOutputs();
+    document.close();
 
     com.emplace();
     if (!com->ok()) {
@@ -122,7 +123,7 @@ Status RTFEditableExporter::endJob()
     releaseComponents();
     com.reset();
     closeDebugOutputs();
-    if (document.prepare() != WinError::ok)
+    if (!document.isOpen() || document.prepare() != WinError::ok)
         return recordStatus(Status::failed);
     JobInfoRTFWriter writer;
     if (writer.attach(const_cast<QPEJobInfo*>(getJobInfo())) != WinError::ok)
