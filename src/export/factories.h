@@ -19,4 +19,8 @@ struct FormatBinding
 // Null for a format index without an exporter.
 const FormatBinding* formatBinding(std::int32_t formatIndex);
 
+// The module's two formats, each in a file of its own, since the two writers' headers do not meet.
+const FormatBinding& ExactFormatBinding();
+const FormatBinding& EditableFormatBinding();
+
 } // namespace qpe

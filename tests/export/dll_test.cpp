@@ -112,7 +112,20 @@ private:
 class ModuleTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { module = LoadLibraryW(L"rtfexport.dll"); }
+    // Logging is configured when the module is loaded, from the file that the environment names.
+    static void SetUpTestSuite()
+    {
+        std::filesystem::remove_all(logFolder());
+        std::filesystem::create_directories(logFolder());
+        const auto ini = logFolder().parent_path() / L"rtfexport-module-tests.ini";
+        std::ofstream(ini) << "[QPLogger]\nisEnabled=1\nlogFolder=" << logFolder().string() << "\\\n";
+        SetEnvironmentVariableW(L"RTF_LOG_INI", ini.c_str());
+        module = LoadLibraryW(L"rtfexport.dll");
+    }
+    static std::filesystem::path logFolder()
+    {
+        return std::filesystem::temp_directory_path() / L"rtfexport-module-tests-log";
+    }
     void SetUp() override { ASSERT_NE(module, nullptr); }
 
     template <typename Function>
@@ -215,6 +228,48 @@ TEST_F(ModuleTest, ThePageExactFormatRunsJobsThroughItsHandle)
     ASSERT_EQ(endJob(handle), 0u);
     EXPECT_EQ(fromMemory.bytes, fromFile.bytes);
 
+    EXPECT_EQ(termFormat(handle, 0), 0u);
+    EXPECT_EQ(terminate(), 0u);
+}
+
+TEST_F(ModuleTest, TheEditableFormatRunsJobsAndLogsWhereTheEnvironmentSays)
+{
+    const auto initialize = find<PFN_QPEInitializeW>("QPEInitializeW");
+    const auto terminate = find<PFN_QPETerminateW>("QPETerminateW");
+    const auto initFormat = find<PFN_QPEInitExportFormatW>("QPEInitExportFormatW");
+    const auto termFormat = find<PFN_QPETermExportFormatW>("QPETermExportFormatW");
+    const auto startJob = find<PFN_QPEStartJobW>("QPEStartJobW");
+    const auto endJob = find<PFN_QPEEndJobW>("QPEEndJobW");
+    const auto processPage = find<PFN_QPEProcessPageW>("QPEProcessPageW");
+    const auto processMemPage = find<PFN_QPEProcessMemPageW>("QPEProcessMemPageW");
+    const auto getPageN = find<PFN_QPEGetPageNW>("QPEGetPageNW");
+    ASSERT_EQ(initialize(0x0900), 0u);
+
+    QPEFormatInitInfo info{};
+    info.structSize = sizeof(info);
+    QPERTFEditableOptions options{};
+    options.version = 1;
+    QPEExportHandle handle = nullptr;
+    QPEFileTypeList* fileTypes = nullptr;
+    ASSERT_EQ(initFormat(nullptr, &info, 1, &options, &handle, &fileTypes), 0u);
+    EXPECT_EQ(getPageN(handle), 1);
+    // The configuration named by the environment switched logging on when the module was loaded.
+    EXPECT_FALSE(std::filesystem::is_empty(logFolder()));
+
+    std::ifstream file(std::filesystem::path(std::wstring(QPE_SAMPLES_DIR) + L"/invoice/page-1.epf"), std::ios::binary);
+    const std::string page((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string documents[2];
+    for (auto& document : documents) {
+        qpe::test::CapturingJob job;
+        ASSERT_EQ(startJob(handle, job.info()), 0u);
+        // This format takes its pages only from memory.
+        EXPECT_EQ(processPage(handle, 1, 1, L"page.epf"), 1u);
+        ASSERT_EQ(processMemPage(handle, 1, 1, page.data(), static_cast<std::uint32_t>(page.size())), 0u);
+        ASSERT_EQ(endJob(handle), 0u);
+        document = job.bytes;
+    }
+    EXPECT_EQ(documents[0].rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(documents[1], documents[0]);
     EXPECT_EQ(termFormat(handle, 0), 0u);
     EXPECT_EQ(terminate(), 0u);
 }
