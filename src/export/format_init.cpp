@@ -120,27 +120,28 @@ Status initExportFormat(HWND parentWindow, const QPEFormatInitInfo* initInfo, st
     if (const Status status = binding->initialize(*exporter, formatOptions, devMode, initInfo); !succeeded(status))
         return status;
 
-    const bool probed = capabilityProbeAvailable();
     try {
+        const bool probed = capabilityProbeAvailable();
         auto fileTypes = std::make_unique<FileTypeList>();
         (void)BuildFileTypeList(*fileTypes, locale);
         *outFileTypes = fileTypes->get();
         exporter->setFileTypeList(std::move(fileTypes));
+
+        if (editable) {
+            if (probed)
+                RaiseEditableCapabilities(kEditableProbeCapabilities);
+            MarkEditableInitialised();
+            applyPageHeightSettings(*binding, *exporter);
+            if (IsLoggingEnabled())
+                exporter->setLogger(GetThreadLogger());
+        } else if (probed) {
+            RaiseExactCapabilities(kExactProbeCapabilities);
+        }
     } catch (...) {
-        // A ready exporter is always ended before it goes.
+        // A ready exporter is always ended before it goes, and its list with it.
+        *outFileTypes = nullptr;
         exporter->termFormat();
         throw;
-    }
-
-    if (editable) {
-        if (probed)
-            RaiseEditableCapabilities(kEditableProbeCapabilities);
-        MarkEditableInitialised();
-        applyPageHeightSettings(*binding, *exporter);
-        if (IsLoggingEnabled())
-            exporter->setLogger(GetThreadLogger());
-    } else if (probed) {
-        RaiseExactCapabilities(kExactProbeCapabilities);
     }
     *outHandle = reinterpret_cast<QPEExportHandle>(exporter.release());
     return Status::ok;
