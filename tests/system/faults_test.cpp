@@ -1,0 +1,270 @@
+// Every call that can fail is made to fail, one at a time, over a small job with every object kind: the module
+// must report it or carry on soundly, write a whole document when it says it succeeded, and let go of everything.
+
+#include "census.h"
+#include "import_patch.h"
+#include "module_driver.h"
+#include "rtf_reader.h"
+#include "testhooks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <functional>
+#include <optional>
+#include <tuple>
+
+namespace qpe::test {
+namespace {
+
+struct JobKind
+{
+    std::int32_t format;
+    Width width;
+};
+
+std::string Describe(const ::testing::TestParamInfo<JobKind>& info)
+{
+    return std::string(info.param.format == kExact ? "Exact" : "Editable") +
+           (info.param.width == Width::wide ? "Wide" : "Narrow");
+}
+
+class FaultTest : public ::testing::TestWithParam<JobKind>
+{
+protected:
+    static void SetUpTestSuite() { UsePrivateTemporaryFolder(); }
+
+    void SetUp() override
+    {
+        ModellerTestHooks::get().reset();
+        if (GetParam().width == Width::narrow && !ExportModule::get().find<FARPROC>("QPEInitExportFormat"))
+            GTEST_SKIP() << "this build of the module has no narrow bridge yet";
+        job_ = {GetParam().format, GetParam().width, EveryKindPages()};
+        // The first job makes what lives as long as the process (COM's and the runtime's own state).
+        const auto clean = ExportModule::get().run(job_);
+        ASSERT_EQ(clean.status, 0u) << clean.failedCall;
+        clean_ = ExportModule::get().run(job_).bytes;
+        ASSERT_NO_THROW(ParseRtf(clean_));
+        before_ = TakeCensus();
+    }
+
+    void TearDown() override { ModellerTestHooks::get().reset(); }
+
+    // Runs the job once for each n with the n-th call failing, twice over: the first pass makes what the module
+    // keeps for the life of the process on paths it had not taken before, so in the second a job that holds on to
+    // a handle shows it. Model objects and temporary files must be gone after every job.
+    void sweep(unsigned count, const std::string& what, const std::function<JobOutcome(unsigned)>& runFailing,
+               const std::function<void(const JobOutcome&, const std::string&)>& check)
+    {
+        for (int pass = 0; pass < 2; ++pass) {
+            for (unsigned n = 1; n <= count; ++n) {
+                const auto before = TakeCensus();
+                const auto outcome = runFailing(n);
+                const auto after = TakeCensus();
+                const auto where = what + " " + std::to_string(n) + " (status " + std::to_string(outcome.status) +
+                                   (outcome.status ? " in " + outcome.failedCall : "") + ")";
+                if (pass == 0)
+                    check(outcome, where);
+                EXPECT_EQ(after.modelObjects, before_.modelObjects) << where;
+                EXPECT_EQ(after.temporaryFiles, before_.temporaryFiles) << where;
+                if (pass == 1) {
+                    EXPECT_EQ(after.handles, before.handles) << where;
+                }
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+    }
+
+    // A failure the module passes over must not cost a byte of the document.
+    void expectWholeDocument(const JobOutcome& outcome, const std::string& where) const
+    {
+        if (outcome.status == 0) {
+            EXPECT_TRUE(outcome.bytes == clean_) << where << ": a document that differs from the clean one";
+        }
+    }
+
+    Job job_;
+    std::string clean_;
+    Census before_;
+};
+
+TEST_P(FaultTest, EveryFailingModelCallIsReportedOrPassedOverSoundly)
+{
+    auto& hooks = ModellerTestHooks::get();
+    hooks.failCall(0);
+    ASSERT_EQ(ExportModule::get().run(job_).status, 0u);
+    const auto calls = hooks.callCount();
+    ASSERT_GT(calls, 50u);
+    unsigned reported = 0;
+    sweep(
+        calls, "model call",
+        [&](unsigned n) {
+            hooks.failCall(n);
+            auto outcome = ExportModule::get().run(job_);
+            EXPECT_GE(hooks.callCount(), n) << "the job made fewer model calls than before";
+            hooks.failCall(0);
+            return outcome;
+        },
+        [&](const JobOutcome& outcome, const std::string& where) {
+            reported += outcome.status != 0;
+            // Some values of the model have defaults: a failure to read one gives a sound document, if another.
+            if (outcome.status == 0) {
+                EXPECT_NO_THROW(ParseRtf(outcome.bytes)) << where;
+            }
+        });
+    EXPECT_GT(reported, 0u) << "of " << calls << " failing model calls";
+}
+
+TEST_P(FaultTest, EveryFailingHostWriteIsReported)
+{
+    CapturingJob counted;
+    ASSERT_EQ(ExportModule::get().run(job_, counted).status, 0u);
+    const auto writes = static_cast<unsigned>(counted.chunks.size());
+    ASSERT_GT(writes, 0u);
+    sweep(
+        writes, "host write",
+        [&](unsigned n) {
+            CapturingJob output;
+            output.failFromCall = n - 1;
+            return ExportModule::get().run(job_, output);
+        },
+        [&](const JobOutcome& outcome, const std::string& where) { EXPECT_NE(outcome.status, 0u) << where; });
+}
+
+// The module's writes of its temporary files, through every function it imports for them, each failing on the
+// n-th call counted across all of them.
+class FailingTemporaryWrites
+{
+public:
+    explicit FailingTemporaryWrites(HMODULE module)
+        : writeFile_(module, "kernel32.dll", "WriteFile", reinterpret_cast<void*>(&writeFile)),
+          fwrite_(module, "msvcrt.dll", "fwrite", reinterpret_cast<void*>(&fwrite)),
+          fputc_(module, "msvcrt.dll", "fputc", reinterpret_cast<void*>(&fputc)),
+          fputs_(module, "msvcrt.dll", "fputs", reinterpret_cast<void*>(&fputs)),
+          fprintf_(module, "msvcrt.dll", "fprintf", reinterpret_cast<void*>(&fprintf)),
+          vfprintf_(module, "msvcrt.dll", "vfprintf", reinterpret_cast<void*>(&vfprintf)),
+          fflush_(module, "msvcrt.dll", "fflush", reinterpret_cast<void*>(&fflush))
+    {
+        active = this;
+    }
+    ~FailingTemporaryWrites() { active = nullptr; }
+
+    void failCall(unsigned n)
+    {
+        calls_ = 0;
+        failAt_ = n;
+    }
+    unsigned calls() const { return calls_; }
+
+private:
+    // Writes to the console are not the temporary files'.
+    bool failsNow(FILE* file) { return file != stdout && file != stderr && ++calls_ == failAt_; }
+    bool failsNow(HANDLE file)
+    {
+        return file != GetStdHandle(STD_OUTPUT_HANDLE) && file != GetStdHandle(STD_ERROR_HANDLE) && ++calls_ == failAt_;
+    }
+
+    template <typename F>
+    static F real(const ImportPatch& patch)
+    {
+        return reinterpret_cast<F>(patch.original());
+    }
+
+    static BOOL WINAPI writeFile(HANDLE file, LPCVOID data, DWORD size, LPDWORD written, LPOVERLAPPED overlapped)
+    {
+        if (active->failsNow(file)) {
+            SetLastError(ERROR_DISK_FULL);
+            return FALSE;
+        }
+        return real<decltype(&writeFile)>(active->writeFile_)(file, data, size, written, overlapped);
+    }
+    static size_t __cdecl fwrite(const void* data, size_t size, size_t count, FILE* file)
+    {
+        if (active->failsNow(file))
+            return 0;
+        return real<decltype(&fwrite)>(active->fwrite_)(data, size, count, file);
+    }
+    static int __cdecl fputc(int c, FILE* file)
+    {
+        if (active->failsNow(file))
+            return EOF;
+        return real<decltype(&fputc)>(active->fputc_)(c, file);
+    }
+    static int __cdecl fputs(const char* text, FILE* file)
+    {
+        if (active->failsNow(file))
+            return EOF;
+        return real<decltype(&fputs)>(active->fputs_)(text, file);
+    }
+    static int __cdecl vfprintf(FILE* file, const char* format, va_list arguments)
+    {
+        if (active->failsNow(file))
+            return -1;
+        return real<decltype(&vfprintf)>(active->vfprintf_)(file, format, arguments);
+    }
+    static int __cdecl fprintf(FILE* file, const char* format, ...)
+    {
+        va_list arguments;
+        va_start(arguments, format);
+        const int result = vfprintf(file, format, arguments);
+        va_end(arguments);
+        return result;
+    }
+    static int __cdecl fflush(FILE* file)
+    {
+        if (active->failsNow(file))
+            return EOF;
+        return real<decltype(&fflush)>(active->fflush_)(file);
+    }
+
+    static inline FailingTemporaryWrites* active = nullptr;
+    ImportPatch writeFile_, fwrite_, fputc_, fputs_, fprintf_, vfprintf_, fflush_;
+    unsigned calls_ = 0;
+    unsigned failAt_ = 0;
+};
+
+TEST_P(FaultTest, EveryFailingTemporaryFileWriteIsReportedOrHarmless)
+{
+    FailingTemporaryWrites writes(ExportModule::get().handle());
+    writes.failCall(0);
+    ASSERT_EQ(ExportModule::get().run(job_).bytes, clean_);
+    const auto calls = writes.calls();
+    ASSERT_GT(calls, 0u);
+    sweep(
+        calls, "temporary-file write",
+        [&](unsigned n) {
+            writes.failCall(n);
+            auto outcome = ExportModule::get().run(job_);
+            EXPECT_GE(writes.calls(), n);
+            writes.failCall(0);
+            return outcome;
+        },
+        [&](const JobOutcome& outcome, const std::string& where) { expectWholeDocument(outcome, where); });
+}
+
+// The census would pass over what it cannot see: prove that it sees each kind of leftover.
+TEST(CensusTest, SeesHandlesAndTemporaryFiles)
+{
+    const auto folder = UsePrivateTemporaryFolder();
+    const auto before = TakeCensus();
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE file = CreateFileW((folder / L"left.wqt").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const auto during = TakeCensus();
+    EXPECT_EQ(during.handles, before.handles + 2);
+    EXPECT_EQ(during.temporaryFiles, before.temporaryFiles + 1);
+    CloseHandle(file);
+    DeleteFileW((folder / L"left.wqt").c_str());
+    CloseHandle(event);
+    EXPECT_EQ(TakeCensus(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFormatAndWidth, FaultTest,
+                         ::testing::Values(JobKind{kExact, Width::wide}, JobKind{kExact, Width::narrow},
+                                           JobKind{kEditable, Width::wide}, JobKind{kEditable, Width::narrow}),
+                         Describe);
+
+} // namespace
+} // namespace qpe::test

@@ -1,0 +1,76 @@
+#pragma once
+// The built rtfexport.dll as a host drives it: loaded by name, its exports found by name, one job at a time per
+// handle, every page handed over in memory.
+//
+//   auto& module = qpe::test::ExportModule::get();
+//   const auto outcome = module.run({.format = kExact, .width = Width::narrow, .pages = pages});
+//   if (outcome.status == 0) ParseRtf(outcome.bytes);
+
+#include "capture_job.h"
+
+#include <qpe/exports.h>
+
+#include <windows.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace qpe::test {
+
+constexpr std::int32_t kExact = 0;
+constexpr std::int32_t kEditable = 1;
+
+enum class Width
+{
+    wide,
+    narrow
+};
+
+struct Job
+{
+    std::int32_t format = kExact;
+    Width width = Width::wide;
+    std::vector<std::string> pages;
+};
+
+// Where a job stopped and with which status; status 0 means every call succeeded.
+struct JobOutcome
+{
+    std::uint32_t status = 0;
+    std::string failedCall;
+    std::string bytes;
+    std::wstring errorText;
+};
+
+class ExportModule
+{
+public:
+    // Loads the module and initialises it once for the life of the test program.
+    static ExportModule& get();
+
+    HMODULE handle() const { return module_; }
+    JobOutcome run(const Job& job) const;
+    // Runs a job whose write callback is the given capturing job's.
+    JobOutcome run(const Job& job, CapturingJob& output) const;
+
+    template <typename Function>
+    Function find(const char* name) const
+    {
+        return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module_, name)));
+    }
+
+private:
+    ExportModule();
+    template <typename Form>
+    JobOutcome runIn(const Job& job, CapturingJob& output) const;
+
+    HMODULE module_ = nullptr;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+// The pages of the small job with every object kind that the system tests share.
+const std::vector<std::string>& EveryKindPages();
+
+} // namespace qpe::test
