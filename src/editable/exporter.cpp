@@ -62,17 +62,6 @@ Status CreateEditableExporter(HMODULE module, HMODULE resourceModule, HWND paren
     return *out ? Status::ok : Status::outOfMemory;
 }
 
-Status InitEditableExporter(RTFBaseExporter& exporter, const void* formatOptions, DEVMODEW* devMode,
-                            const QPEFormatInitInfo* initInfo)
-{
-    return static_cast<RTFEditableExporter&>(exporter).initFormatEx(formatOptions, devMode, initInfo);
-}
-
-void SetEditablePageHeightOptions(RTFBaseExporter& exporter, bool eliminateBlankLines, std::uint16_t errorFactor)
-{
-    static_cast<RTFEditableExporter&>(exporter).setPageHeightOptions(eliminateBlankLines, errorFactor);
-}
-
 RTFEditableExporter::RTFEditableExporter(HMODULE module, HMODULE resourceModule, HWND parentWindow,
                                          const QPEFormatInitInfo* initInfo, std::uint16_t interfaceVersion,
                                          std::uint32_t hostVersion)

@@ -1,5 +1,5 @@
 #pragma once
-// What the export interface needs of the editable format: its factory and the two calls that follow it.
+// The editable format's factory, for the export interface.
 
 #include "export/base/exporter.h"
 
@@ -12,9 +12,5 @@ namespace qpe {
 Status CreateEditableExporter(HMODULE module, HMODULE resourceModule, HWND parentWindow,
                               const QPEFormatInitInfo* initInfo, std::uint16_t interfaceVersion,
                               std::uint32_t hostVersion, RTFBaseExporter** out);
-// initFormatEx of an exporter made by CreateEditableExporter.
-Status InitEditableExporter(RTFBaseExporter& exporter, const void* formatOptions, DEVMODEW* devMode,
-                            const QPEFormatInitInfo* initInfo);
-void SetEditablePageHeightOptions(RTFBaseExporter& exporter, bool eliminateBlankLines, std::uint16_t errorFactor);
 
 } // namespace qpe
