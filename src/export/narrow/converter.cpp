@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace qpe {
 
@@ -136,6 +137,47 @@ std::uint32_t a2wConverter::processPage(std::uint32_t pageNumber, std::uint32_t 
     return calls_.processPage(wideHandle(), pageNumber, isLastPage, path.get());
 }
 
+std::uint32_t a2wConverter::processRecord(std::uint16_t recordKind, std::uint32_t recordValue)
+{
+    return calls_.processRecord(wideHandle(), recordKind, recordValue);
+}
+
+std::uint16_t a2wConverter::getPageN()
+{
+    return calls_.getPageN(wideHandle());
+}
+
+std::uint32_t a2wConverter::pageNeeded(std::uint32_t pageNumber, std::uint32_t* needed)
+{
+    return calls_.pageNeeded(wideHandle(), pageNumber, needed);
+}
+
+std::uint16_t a2wConverter::getNPageRanges()
+{
+    return calls_.getNPageRanges(wideHandle());
+}
+
+std::uint32_t a2wConverter::getNthPageRange(std::uint16_t n, std::uint32_t* firstPage, std::uint32_t* lastPage)
+{
+    return calls_.getNthPageRange(wideHandle(), n, firstPage, lastPage);
+}
+
+std::uint32_t a2wConverter::processMemPage(std::uint32_t pageNumber, std::uint32_t isLastPage, const void* pageData,
+                                           std::uint32_t pageSize)
+{
+    return calls_.processMemPage(wideHandle(), pageNumber, isLastPage, pageData, pageSize);
+}
+
+std::uint32_t a2wConverter::encodeFormatOptions(void** outOptions, std::uint16_t* outSize)
+{
+    return calls_.encodeFormatOptions(wideHandle(), outOptions, outSize);
+}
+
+std::uint32_t a2wConverter::decodeFormatOptions(void** outOptions)
+{
+    return calls_.decodeFormatOptions(wideHandle(), outOptions);
+}
+
 const char* a2wConverter::errorText()
 {
     errorText_.reset(W2AStringAlloc(calls_.getErrorText(wideHandle())));
@@ -162,6 +204,42 @@ const wchar_t* a2wConverter::cacheWideString(const char* text)
 void a2wConverter::setKeptText(const char* text)
 {
     keptText_.assign(text ? text : "", text ? strnlen(text, kKeptTextLimit) : 0);
+}
+
+namespace {
+
+struct BridgeRelease
+{
+    void operator()(a2wConverter* bridge) const noexcept { delete bridge; }
+};
+using BridgeOwner = std::unique_ptr<a2wConverter, BridgeRelease>;
+
+} // namespace
+
+std::uint32_t CreateNarrowHandle(HMODULE module, HWND parentWindow, const QPEFormatInitInfoA* initInfo,
+                                 std::uint32_t formatIndex, const void* formatOptions, QPEExportHandle* outHandle,
+                                 QPEFileTypeListA** outFileTypes)
+{
+    BridgeOwner bridge(new (std::nothrow) a2wConverter());
+    if (!bridge)
+        return code(Status::outOfMemory);
+    if (const Status status = bridge->loadEntryPoints(module, kBridgeHostVersion); !succeeded(status))
+        return code(status);
+    const std::uint32_t status =
+        bridge->initExportFormat(parentWindow, initInfo, formatIndex, formatOptions, outHandle, outFileTypes);
+    if (status != 0) {
+        bridge->calls().terminate();
+        return status;
+    }
+    *outHandle = reinterpret_cast<QPEExportHandle>(bridge.release());
+    return 0;
+}
+
+std::uint32_t ReleaseNarrowHandle(QPEExportHandle handle, std::uint32_t value)
+{
+    // The one place where a narrow handle ends: the bridge goes here, with all it converted.
+    const BridgeOwner bridge(reinterpret_cast<a2wConverter*>(handle));
+    return bridge->termExportFormat(value);
 }
 
 } // namespace qpe

@@ -70,8 +70,18 @@ public:
     std::uint32_t termExportFormat(std::uint32_t value);
     std::uint32_t startJob(const QPEJobInfoA* jobInfo);
     std::uint32_t endJob();
+    std::uint32_t processRecord(std::uint16_t recordKind, std::uint32_t recordValue);
+    std::uint16_t getPageN();
+    std::uint32_t pageNeeded(std::uint32_t pageNumber, std::uint32_t* needed);
+    std::uint16_t getNPageRanges();
+    std::uint32_t getNthPageRange(std::uint16_t n, std::uint32_t* firstPage, std::uint32_t* lastPage);
     std::uint32_t processPage(std::uint32_t pageNumber, std::uint32_t isLastPage, const char* pageFile);
+    std::uint32_t processMemPage(std::uint32_t pageNumber, std::uint32_t isLastPage, const void* pageData,
+                                 std::uint32_t pageSize);
+    // The wide error text as a narrow one, valid until the next call or the bridge's end.
     const char* errorText();
+    std::uint32_t encodeFormatOptions(void** outOptions, std::uint16_t* outSize);
+    std::uint32_t decodeFormatOptions(void** outOptions);
 
     // The wide handle and records of the current job: the nested one while it runs, else the outer one.
     QPEExportHandle wideHandle() const { return current().handle; }
@@ -121,6 +131,14 @@ private:
     BlockOwner<char> errorText_;
     std::unique_ptr<QPEFileTypeListA, FileTypeListRelease> fileTypes_;
 };
+
+// A narrow handle over the wide exports of module: a new bridge that initialises the module once and the format
+// through it. On failure no handle is made and the module's initialisation is given back.
+std::uint32_t CreateNarrowHandle(HMODULE module, HWND parentWindow, const QPEFormatInitInfoA* initInfo,
+                                 std::uint32_t formatIndex, const void* formatOptions, QPEExportHandle* outHandle,
+                                 QPEFileTypeListA** outFileTypes);
+// Ends the format and the bridge's initialisation of the module, and releases the bridge.
+std::uint32_t ReleaseNarrowHandle(QPEExportHandle handle, std::uint32_t value);
 
 // Fills the 32 callback entries of a wide job record: adapters that call the host's narrow callbacks through the
 // bridge, and stubs.
