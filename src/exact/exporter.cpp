@@ -290,17 +290,4 @@ Status SetupFirstPage(CRTFExporter& exporter)
     return Status::ok;
 }
 
-bool PageSizeFromDevMode(const DEVMODEW* devMode, std::uint32_t* width, std::uint32_t* height)
-{
-    // The device mode gives its paper in tenths of a millimetre.
-    if (!devMode || !width || !height || !(devMode->dmFields & DM_PAPERWIDTH) || !(devMode->dmFields & DM_PAPERLENGTH))
-        return false;
-    const auto twips = [](short tenthsOfMm) { return static_cast<std::uint32_t>(MulDiv(tenthsOfMm, 1440, 254)); };
-    *width = twips(devMode->dmPaperWidth);
-    *height = twips(devMode->dmPaperLength);
-    if (devMode->dmOrientation == DMORIENT_LANDSCAPE)
-        std::swap(*width, *height);
-    return true;
-}
-
 } // namespace qpe

@@ -139,16 +139,6 @@ WinError ReadRTFRegistryDWORD(HKEY root, const wchar_t* key, const wchar_t* valu
     return WinError::ok;
 }
 
-char HexDigitChar(unsigned value)
-{
-    return value < 16 ? "0123456789abcdef"[value] : '?';
-}
-
-bool NeedsRTFEscape(unsigned char byte)
-{
-    return byte == '\\' || byte == '{' || byte == '}' || byte >= 0x80;
-}
-
 RTFPageFormatter::RTFPageFormatter(const QPEFormatInitInfo* initInfo, std::uint32_t localeA, std::uint32_t localeB,
                                    std::uint32_t outputCapacity)
     : initInfo(initInfo), outputCapacity(outputCapacity), localeA(localeA), localeB(localeB)
@@ -306,23 +296,6 @@ Status RTFPageFormatter::writeBytes(const char* bytes, std::uint32_t count)
 Status RTFPageFormatter::writeString(const char* text)
 {
     return text ? writeBytes(text, static_cast<std::uint32_t>(std::strlen(text))) : Status::ok;
-}
-
-Status RTFPageFormatter::writeRawToChunk(const void* bytes, std::uint32_t count)
-{
-    if (const Status s = flushBuffer(); s != Status::ok)
-        return s;
-    const auto* data = static_cast<const char*>(bytes);
-    while (count > 0) {
-        const std::uint32_t piece = std::min<std::uint32_t>(count, 65535);
-        if (const Status s = writeToChunk(data, piece); s != Status::ok)
-            return s;
-        if (SpoolNode* node = spool.currentNode())
-            node->trackGroups(data, piece);
-        data += piece;
-        count -= piece;
-    }
-    return Status::ok;
 }
 
 Status RTFPageFormatter::writeEscapedText(const wchar_t* text, std::uint8_t, bool)

@@ -86,42 +86,6 @@ Status SpoolNode::append(const void* bytes, std::uint32_t count)
     return Status::ok;
 }
 
-Status SpoolNode::writeChecked(const void* bytes, std::uint32_t count)
-{
-    if (!bytes || count == 0)
-        return Status::ok;
-    if (!handle_) {
-        if (const Status s = open(); s != Status::ok)
-            return s;
-    }
-    if (SetFilePointer(handle_.get(), 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
-        return Status::shortWrite;
-    return append(bytes, count);
-}
-
-Status SpoolNode::appendShort(const void* bytes, std::uint16_t count)
-{
-    if (!bytes || count == 0)
-        return Status::ok;
-    if (!handle_) {
-        if (const Status s = open(); s != Status::ok)
-            return s;
-        SetFilePointer(handle_.get(), 0, nullptr, FILE_END);
-    }
-    DWORD written = 0;
-    if (!WriteFile(handle_.get(), bytes, count, &written, nullptr)) {
-        switch (GetLastError()) {
-        case ERROR_HANDLE_DISK_FULL:
-            return Status::shortWrite;
-        case ERROR_INVALID_USER_BUFFER:
-            return Status::badArgument;
-        default:
-            return Status::failed;
-        }
-    }
-    return written == count ? Status::ok : Status::shortWrite;
-}
-
 Status SpoolNode::close()
 {
     handle_.reset();
@@ -226,24 +190,6 @@ Status TempFileSpool::moveDown()
     return Status::ok;
 }
 
-Status TempFileSpool::moveLeft()
-{
-    if (!current_)
-        return Status::badArgument;
-    if (!current_->left_)
-        return Status::notAvailable;
-    return makeCurrent(current_->left_);
-}
-
-Status TempFileSpool::moveUp()
-{
-    if (!current_)
-        return Status::badArgument;
-    if (!current_->up_)
-        return Status::notAvailable;
-    return makeCurrent(current_->up_);
-}
-
 Status TempFileSpool::goUpToLevel(std::uint32_t level)
 {
     if (!current_)
@@ -281,13 +227,6 @@ Status TempFileSpool::goDownToLevel(std::uint32_t level, bool create)
         current_ = node;
     }
     return Status::ok;
-}
-
-Status TempFileSpool::goToLevel(std::uint32_t level, bool create)
-{
-    if (!current_)
-        return Status::badArgument;
-    return current_->level_ > level ? goUpToLevel(level) : goDownToLevel(level, create);
 }
 
 Status TempFileSpool::copyToOutput(const QPEJobInfo* jobInfo, bool reinit, void* buffer, std::uint32_t bufferSize)
