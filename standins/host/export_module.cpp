@@ -14,6 +14,8 @@ namespace {
 
 // The version of the host interface that this host speaks.
 constexpr std::uint32_t kHostVersion = 0x0900;
+// The module's answer to what a format does not do.
+constexpr std::uint32_t kNotSupported = 1;
 // The module's default for both locales: the user's.
 constexpr std::uint32_t kDefaultLocale = 0x0400;
 
@@ -111,12 +113,14 @@ public:
 
     std::uint32_t processFile(std::uint32_t page, bool last, const std::wstring& path) override
     {
-        // The editable format takes its pages only as bytes, and a path that the narrow form cannot spell goes over
-        // as the page's bytes too.
-        const auto spelt = Form::text(path);
-        if (pagesAsBytes_ || !spelt)
-            return processMemory(page, last, readWholeFile(path));
-        return calls_.processPage(handle_, page, last, spelt->c_str());
+        // A format that takes no page files, and a path that the narrow form cannot spell, get the page's bytes.
+        if (const auto spelt = Form::text(path); spelt && !filesRefused_) {
+            const std::uint32_t status = calls_.processPage(handle_, page, last, spelt->c_str());
+            if (status != kNotSupported)
+                return status;
+            filesRefused_ = true;
+        }
+        return processMemory(page, last, readWholeFile(path));
     }
 
     std::uint32_t processMemory(std::uint32_t page, bool last, const std::string& bytes) override
@@ -135,7 +139,6 @@ private:
         check(calls_.initialize(kHostVersion), L"the module could not be initialised");
         initialised_ = true;
         describe(request);
-        pagesAsBytes_ = request.format == Format::editable;
         typename Form::FileTypes* fileTypes = nullptr;
         const std::uint32_t status =
             calls_.initExportFormat(nullptr, &init_, static_cast<std::int32_t>(request.format),
@@ -235,7 +238,7 @@ private:
     std::optional<std::basic_string<typename Form::Char>> title_;
     typename Form::JobInfo job_{};
     QPEExportHandle handle_ = nullptr;
-    bool pagesAsBytes_ = false;
+    bool filesRefused_ = false;
 };
 
 } // namespace

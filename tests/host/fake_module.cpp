@@ -1,6 +1,7 @@
 // A stand-in for the export module that the host's tests load in its place. It writes, as its document, a plain
 // account of what the host handed it: the format's records, then each page with its number, its last-page flag,
-// the road it came by and its first line. Pages and titles steer it into failures:
+// the road it came by and its first line. Like the editable format, format 1 takes no page files. Pages and titles
+// steer it into failures:
 //   a page "refuse"    the page is refused with -1 and an error text
 //   a page "fail-end"  ending the job writes part of the document, then fails with 3
 //   the title "cancel" the format's initialisation is cancelled (6)
@@ -253,11 +254,15 @@ uint32_t QPEGetNthPageRange(QPEExportHandle handle, uint16_t n, uint32_t* first,
 
 uint32_t QPEProcessPageW(QPEExportHandle handle, uint32_t page, uint32_t last, const wchar_t* file)
 {
+    if (fake(handle)->format == 1)
+        return 1;
     return takePage(handle, page, last, "file",
                     readFile(CreateFileW(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)));
 }
 uint32_t QPEProcessPage(QPEExportHandle handle, uint32_t page, uint32_t last, const char* file)
 {
+    if (fake(handle)->format == 1)
+        return 1;
     return takePage(handle, page, last, "file",
                     readFile(CreateFileA(file, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr)));
 }

@@ -104,10 +104,11 @@ TEST(Host, HandsTheWantedPagesOfEveryInputOverWithTheOptions)
                                          scratch.path(L"pages"), scratch.path(L"more.jsonl")});
     EXPECT_EQ(result.exitCode, 0u) << result.errors;
     EXPECT_EQ(result.errors, "");
-    // The editable record: version, range on, 2 to 4, page breaks, no hyperlinks.
+    // The editable record: version, range on, 2 to 4, page breaks, no hyperlinks. The format refuses page files,
+    // so the file of page 2 comes as bytes.
     EXPECT_EQ(readFile(out), "form=W format=1 size=392 title=Grüße ✓ honour=1 prompt=0 landscape=1 "
                              "options=1,1,2,4,1,1\n"
-                             "page 2 last=0 file second\n"
+                             "page 2 last=0 memory second\n"
                              "page 3 last=0 memory third\n"
                              "page 4 last=1 memory fourth\n");
 }
