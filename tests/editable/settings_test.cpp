@@ -100,10 +100,12 @@ TEST_F(Settings, FewerThanTwelveCharactersPerInchAreRaisedToTwelve)
     const auto raw = folder / "raw.txt";
     setDebug(L"CPI", 10);
     setDebug(L"RawTextFileName", raw.wstring());
-    // Text beyond the grid is cut at its edge.
-    export_({Page(Field(14000, 1200, 3000, 240, "Cut off") + "," + Field(720, 1200, 3000, 240, "A"))});
+    // Text beyond the grid is cut at its edge, and text left of the page starts in the first column.
+    export_({Page(Field(14000, 1200, 3000, 240, "Cut off") + "," + Field(720, 1200, 3000, 240, "A") + "," +
+                  Field(12000, 1440, 3000, 240, "Too long for the line") + "," + Field(-500, 1680, 400, 240, "Left"))});
     EXPECT_EQ(exporter->getCharsPerInch(), 12u);
-    EXPECT_EQ(asWide(readAll(raw)), separator(108, 0) + L"      A\r\n" + separator(108, 1));
+    EXPECT_EQ(asWide(readAll(raw)), separator(108, 0) + L"      A\r\n" + std::wstring(100, L' ') +
+                                        L"Too long\r\nLeft\r\n" + separator(108, 1));
 }
 
 TEST_F(Settings, WithoutTheDebugKeyNothingIsDumped)
