@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 namespace qpe {
@@ -165,7 +166,11 @@ std::wstring RTFPageFormatter::buildInfoGroup() const
     const wchar_t* title = nullptr;
     if (initInfoCovers<wchar_t*>(initInfo, offsetof(QPEFormatInitInfo, documentTitle)))
         title = initInfo->documentTitle;
-    const std::string encoded = title ? encodeWhole(title, std::wcslen(title), nullptr, nullptr) : std::string();
+    const std::size_t length = title ? std::wcslen(title) : 0;
+    // As for the texts of the body, the hyphen setting is read for a title that holds a hyphen.
+    if (length && std::wmemchr(title, L'-', length))
+        useOriginalHyphen = ReadUseOriginalHyphen();
+    const std::string encoded = title ? encodeWhole(title, length, nullptr, nullptr) : std::string();
     return L"{\\info{\\title " + widen(encoded.c_str()) +
            L"}{\\author Vantrel Reports}{\\doccomm Powered By Vantrel}{\\company Ostrevik}}";
 }

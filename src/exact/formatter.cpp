@@ -66,7 +66,9 @@ double readPoints(const std::string& text)
     return negative ? -value : value;
 }
 
-bool readUseOriginalHyphen()
+} // namespace
+
+bool ReadUseOriginalHyphen()
 {
     std::uint32_t value = 0;
     if (ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kRTFSettingsKey, L"UseOriginalHyphen", &value) != WinError::ok) {
@@ -75,8 +77,6 @@ bool readUseOriginalHyphen()
     }
     return value != 0;
 }
-
-} // namespace
 
 void DefaultBufferSize(std::uint32_t* size)
 {
@@ -308,7 +308,7 @@ Status RTFPageFormatter::writeEscapedText(const wchar_t* text, std::uint8_t, boo
     // The setting matters only for hyphens, so it is read only for a text that holds one; a change still applies
     // from the next text on.
     if (std::wmemchr(text, L'-', length))
-        useOriginalHyphen = readUseOriginalHyphen();
+        useOriginalHyphen = ReadUseOriginalHyphen();
 
     std::size_t done = 0;
     while (done < length) {

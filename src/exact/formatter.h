@@ -363,6 +363,8 @@ char HexDigitChar(unsigned value);
 bool NeedsRTFEscape(unsigned char byte);
 // The character set that GDI gives a font.
 std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont);
+// The "UseOriginalHyphen" setting: under the machine's key, else the user's; clear when neither has it.
+bool ReadUseOriginalHyphen();
 
 // The key under which the page-exact writer's settings live, below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
 inline constexpr const wchar_t* kRTFSettingsKey =

@@ -139,6 +139,15 @@ TEST_F(Document, TitleIsEscapedAndWrittenWhole)
     EXPECT_NE(out.bytes.find(std::string(40000, 'x') + kInfoTail), std::string::npos);
 }
 
+TEST_F(Document, TitleFollowsTheHyphenSetting)
+{
+    wchar_t title[] = L"Q1-Q2";
+    init.documentTitle = title;
+    EXPECT_EQ(f.buildInfoGroup().substr(0, 20), L"{\\info{\\title Q1\\_Q2");
+    registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
+    EXPECT_EQ(f.buildInfoGroup().substr(0, 19), L"{\\info{\\title Q1-Q2");
+}
+
 TEST_F(Document, LandscapeDeviceModeAndNoBalanceSetting)
 {
     DEVMODEW devMode{};
