@@ -37,7 +37,8 @@ void EditableErrorState::setMessageFromResource(HMODULE module, UINT id)
     // A string that fills the buffer may be cut: the buffer is doubled once and the string loaded again.
     for (int attempt = 0; attempt < 2; ++attempt) {
         std::wstring buffer(capacity_, L'\0');
-        const int loaded = LoadStringW(module, id, buffer.data(), static_cast<int>(capacity_ - 1) + 1);
+        // Room for capacity - 1 characters and the terminating zero.
+        const int loaded = LoadStringW(module, id, buffer.data(), static_cast<int>(capacity_));
         if (loaded <= 0) {
             message_.clear();
             break;

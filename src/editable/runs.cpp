@@ -119,9 +119,13 @@ WinError CTextElementProcessor::ApplyRunFormat()
     std::uint32_t weight = 0;
     if (!bold && SUCCEEDED(font->getWeight(&weight)))
         bold = weight >= kBoldWeight;
-    for (const WinError e : {format.setItalic(style & kFontItalic), format.setBold(bold),
-                             format.setUnderline(style & kFontUnderline), format.setStrike(style & kFontStrike)})
-        if (e != WinError::ok)
+    using Setter = WinError (CRTFTextFormatState::*)(bool);
+    const std::pair<Setter, bool> styles[] = {{&CRTFTextFormatState::setItalic, (style & kFontItalic) != 0},
+                                              {&CRTFTextFormatState::setBold, bold},
+                                              {&CRTFTextFormatState::setUnderline, (style & kFontUnderline) != 0},
+                                              {&CRTFTextFormatState::setStrike, (style & kFontStrike) != 0}};
+    for (const auto& [set, on] : styles)
+        if (const WinError e = (format.*set)(on); e != WinError::ok)
             return e;
     return WinError::ok;
 }
