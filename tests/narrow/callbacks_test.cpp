@@ -374,6 +374,14 @@ TEST_F(AdapterTest, AnArgumentOfATextElementGoesToTheHostAsANarrowText)
     QPEHostRecord120a* record = nullptr;
     EXPECT_EQ(job->callback128(job->context, wide40, nullptr, 0, value, &record), 0u);
     EXPECT_EQ(host.textArgument, "Summe");
+
+    // A record list holds host bytes where the element record holds its element: they are no pointer to follow.
+    auto list = sized<QPEHostRecord40bA>();
+    std::memset(list.hostData32, 0xEE, sizeof list.hostData32);
+    auto* wide40b = wideOf<void>(RecordId::HostRecord40b, &list);
+    host.argumentIsText = false;
+    EXPECT_EQ(job->callback128(job->context, wide40b, nullptr, 0, value, &record), 0u);
+    EXPECT_EQ(host.arguments[2], value);
 }
 
 TEST_F(AdapterTest, TheNestingEntriesSetTheNestedJobForTheHost)

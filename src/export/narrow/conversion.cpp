@@ -10,14 +10,21 @@ namespace qpe {
 
 namespace {
 
+// Behind a record that can travel back to the host: the narrow record it was made from, then its own kind, so that
+// an adapter handed one of several records of the same size knows which it is.
+std::size_t behindRecord(const RecordLayout& layout)
+{
+    return layout.backPointer ? kPointerBytes + kPointerBytes : 0;
+}
+
 std::size_t blockSize(const RecordLayout& layout)
 {
-    return layout.wideSize + (layout.backPointer ? kPointerBytes : 0) + layout.trailer;
+    return layout.wideSize + behindRecord(layout) + layout.trailer;
 }
 
 std::size_t trailerOffset(const RecordLayout& layout)
 {
-    return layout.wideSize + (layout.backPointer ? kPointerBytes : 0);
+    return layout.wideSize + behindRecord(layout);
 }
 
 std::uint32_t countOf(const Field& field, const std::byte* wide)
@@ -97,8 +104,10 @@ std::byte* Conversion::convert(RecordId id, const void* narrow, ConversionContex
     for (const Field& field : layout.fields)
         std::memset(wide + field.wide, 0, pointersOf(field) * kPointerBytes);
     writeAt<std::uint16_t>(wide, 0, layout.wideSize);
-    if (layout.backPointer)
+    if (layout.backPointer) {
         writeAt(wide, layout.wideSize, narrow);
+        writeAt(wide, layout.wideSize + kPointerBytes, id);
+    }
 
     if (layout.before)
         layout.before(*this, source, wide, context);
@@ -273,6 +282,13 @@ std::byte* initRecord(RecordId id, void* record) noexcept
     std::memset(wide, 0, size);
     writeAt(wide, 0, size);
     return wide;
+}
+
+RecordId kindBehind(const void* wide, std::size_t wideSize) noexcept
+{
+    if (!wide)
+        return RecordId::none;
+    return readAt<RecordId>(static_cast<const std::byte*>(wide), wideSize + kPointerBytes);
 }
 
 const void* narrowSourceOf(RecordId id, const void* wide) noexcept

@@ -97,6 +97,9 @@ void releaseContents(RecordId id, void* wide) noexcept;
 // The whole conversion as one call: null for a null record and for one that cannot be converted.
 std::byte* convertRecord(RecordId id, const void* narrow, ConversionContext context = {}) noexcept;
 
+// The kind of a wide record of wideSize bytes that has a back pointer; none for null.
+RecordId kindBehind(const void* wide, std::size_t wideSize) noexcept;
+
 // The narrow record that a wide record with a back pointer was made from; null for null.
 const void* narrowSourceOf(RecordId id, const void* wide) noexcept;
 

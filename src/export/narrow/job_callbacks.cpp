@@ -137,13 +137,13 @@ std::uint32_t record40120(void* context, void* source40, void* argument)
     return callback ? callback(host, narrowOf40(source40), argument) : kNotAvailable;
 }
 
-// The argument is a text when the element of the 40-byte record says so.
+// The argument is a text when the 40-byte record is an element record whose own element says so; the other 40-byte
+// records hold no such element.
 bool argumentIsText(const void* source40)
 {
-    if (!source40)
+    if (kindBehind(source40, kSmallRecord) != RecordId::HostRecord40a)
         return false;
-    const auto* element = readAt<const QPEHostRecord56a*>(static_cast<const std::byte*>(source40), 32);
-    return IsTextKind(element);
+    return IsTextKind(static_cast<const QPEHostRecord40a*>(source40)->record32);
 }
 
 std::uint32_t get120a128(void* context, void* source40, QPEHostRecord72b* source, std::uint32_t value, void* argument,
