@@ -64,10 +64,10 @@ bool createUnique(MakeName makeName, Create create)
     return false;
 }
 
+// CREATE_NEW alone refuses a name that a file or a folder holds already; a separate look-up first would only cost
+// a second search of the folder, which under Wine grows with the number of files in it.
 bool createNewFileA(const char* name)
 {
-    if (GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES)
-        return false;
     UniqueFile file(CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);
@@ -75,8 +75,6 @@ bool createNewFileA(const char* name)
 
 bool createNewFileW(const wchar_t* name)
 {
-    if (GetFileAttributesW(name) != INVALID_FILE_ATTRIBUTES)
-        return false;
     UniqueFile file(percall::CreateFileAW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);
