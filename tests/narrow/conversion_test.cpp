@@ -288,6 +288,51 @@ TEST(RecordConversion, AKindSelectsWhatItsPointerIs)
     EXPECT_EQ(std::memcmp(wide->value24, value, sizeof value), 0);
 }
 
+TEST(RecordConversion, SomeSubRecordsAndBytesAreTakenOnlyWhenTheHostSaysSo)
+{
+    auto layout = sized<QPEHostRecord144aA>();
+    std::memset(layout.hostData104, 0x11, sizeof layout.hostData104);
+    auto element = sized<QPEHostRecord96A>();
+    layout.record96 = &element;
+
+    // The element only when the flag at 88 is set; the bytes from 108 on only from 112 and from 116 on from 120.
+    const struct
+    {
+        std::uint16_t size;
+        std::uint32_t flag;
+        bool element;
+        std::uint8_t at108;
+        std::uint8_t at116;
+    } cases[] = {
+        {144, 1, true, 0x11, 0x11}, {144, 0, false, 0x11, 0x11}, {119, 1, true, 0x11, 0}, {111, 1, true, 0, 0}};
+    for (const auto& c : cases) {
+        layout.structSize = c.size;
+        layout.hasRecord96 = c.flag;
+        const auto wide = QPE_CONVERT(HostRecord144a, &layout);
+        ASSERT_TRUE(wide);
+        EXPECT_EQ(wide->record96 != nullptr, c.element) << c.size << " " << c.flag;
+        EXPECT_EQ(wide->hostData104[4], c.at108) << c.size;
+        EXPECT_EQ(wide->hostData104[12], c.at116) << c.size;
+    }
+
+    // The frame takes its layout only when the layout's size word covers all of it.
+    auto frame = sized<QPEHostRecord64bA>();
+    frame.record56 = &layout;
+    layout.structSize = 144;
+    const auto framed = QPE_CONVERT(HostRecord64b, &frame);
+    EXPECT_NE(framed->record56, nullptr);
+    layout.structSize = 120;
+    const auto unframed = QPE_CONVERT(HostRecord64b, &frame);
+    EXPECT_EQ(unframed->record56, nullptr);
+
+    // The item's record at 48 belongs to later hosts than the bridge announces itself as.
+    int later = 0;
+    auto item = sized<QPEHostRecord64cA>();
+    item.record48 = &later;
+    const auto wideItem = QPE_CONVERT(HostRecord64c, &item);
+    EXPECT_EQ(wideItem->record48, nullptr);
+}
+
 TEST(RecordConversion, EmptyTextsOfTheEntryRecordBecomeNull)
 {
     char empty[] = "";
