@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""Reads the module's RTF with an independent reader.
+
+Each job is exported by the host under Wine with the real module, all documents are converted to PDF by LibreOffice
+in one call, and the PDF is held against the report pages themselves:
+
+  page-exact  one PDF page per report page and horizontal page, of the page's size; every word on its page; the
+              first word of every left-aligned text within 2 points of the object's left edge; every picture is shown
+  editable    every word of the report, in reading order
+
+A missing reader is a failure, never a skip.
+"""
+
+import argparse
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unicodedata
+from pathlib import Path
+from xml.etree import ElementTree
+
+TWIPS_PER_POINT = 20
+# LibreOffice shows a frame's text a tenth of a point inside its edge; the allowance covers that and rounding.
+POSITION_TOLERANCE = 2.0
+# Hebrew and Arabic letters, and the marks that embed right-to-left text.
+RTL_FIRST, RTL_LAST = 0x0590, 0x08FF
+BIDI_CONTROLS = set("\u200e\u200f\u202a\u202b\u202c\u202d\u202e")
+
+
+class Failures:
+    def __init__(self):
+        self.lines = []
+
+    def add(self, job, message):
+        self.lines.append(f"{job}: {message}")
+
+
+# ---- what the report pages hold -----------------------------------------------------------------------------------
+
+def run_text(run):
+    if isinstance(run, str):
+        return run
+    return "\t" if run.get("tab") else run.get("text", "")
+
+
+class TextObject:
+    """A report object that shows text: its words, its rectangle and whether it is left-aligned."""
+
+    def __init__(self, rect, words, left_aligned):
+        self.rect = rect
+        self.words = words
+        self.left_aligned = left_aligned
+
+
+def text_objects(page):
+    """Every object of a page that the line model takes (texts, fields, runs, pictures), with the kind of the area
+    it stands in."""
+    found = []
+
+    def visit(obj, area):
+        kind = obj.get("kind")
+        rect = obj.get("rect", [0, 0, 0, 0])
+        align = obj.get("align", "left")
+        if kind == "field":
+            text = "".join(run_text(r) for r in obj.get("runs", []))
+            found.append((area, TextObject(rect, text.split(), align == "left")))
+        elif kind == "run":
+            text = run_text(obj.get("run", ""))
+            found.append((area, TextObject(rect, text.split(), align == "left")))
+        elif kind == "picture":
+            found.append((area, TextObject(rect, [], False)))
+        elif kind == "text":
+            # Each line of a text object is an element of its own in the line model.
+            paragraphs = obj.get("paragraphs", [])
+            lines = [line for p in paragraphs for line in p.get("lines", [])]
+            height = rect[3] // max(1, len(lines))
+            for i, line in enumerate(lines):
+                text = "".join(run_text(r) for r in line)
+                line_rect = [rect[0], rect[1] + i * height, rect[2], height]
+                left = paragraphs[0].get("align", "left") == "left" and i == 0
+                found.append((area, TextObject(line_rect, text.split(), left)))
+        for child in obj.get("objects", []):
+            visit(child, area)
+        for cell in obj.get("cells", []):
+            for child in cell.get("objects", []):
+                visit(child, area)
+        for sub_area in obj.get("areas", []):
+            for child in sub_area.get("objects", []):
+                visit(child, area)
+
+    for area in page.get("areas", []):
+        for obj in area.get("objects", []):
+            visit(obj, area.get("kind", "body"))
+    return found
+
+
+def pictures(page):
+    found = []
+
+    def visit(obj):
+        if obj.get("kind") == "picture" and obj.get("type", "none") != "none" and obj.get("data"):
+            found.append(obj["rect"])
+        for child in obj.get("objects", []):
+            visit(child)
+        for cell in obj.get("cells", []):
+            for child in cell.get("objects", []):
+                visit(child)
+        for sub_area in obj.get("areas", []):
+            for child in sub_area.get("objects", []):
+                visit(child)
+
+    for area in page.get("areas", []):
+        for obj in area.get("objects", []):
+            visit(obj)
+    return found
+
+
+def horizontal_pages(page):
+    """A report wider than the paper is cut into pieces one paper width wide, by the left edge of each object."""
+    width = page.get("size", [12240, 15840])[0]
+    lefts = [obj.get("rect", [0])[0] for area in page.get("areas", []) for obj in area.get("objects", [])]
+    lefts += [cell["rect"][0] for area in page.get("areas", []) for obj in area.get("objects", [])
+              for cell in obj.get("cells", [])]
+    return 1 + max([x // width for x in lefts if x >= 0] + [0])
+
+
+def reading_order(page, area_kinds):
+    """The words of a page's areas of these kinds as the line model reads them: lines top to bottom, where objects
+    whose heights overlap stand on one line; objects on a line left to right. What lies beyond the paper's width is
+    left out: editable text has no horizontal pages, and the reader shows no text beyond the paper."""
+    words = []
+    width = page.get("size", [12240, 15840])[0]
+    objects = [(a, o) for a, o in text_objects(page) if o.rect[0] < width]
+    for area_kind in area_kinds:
+        # Pictures hold no words but take part in making lines.
+        elements = sorted((o for a, o in objects if a == area_kind), key=lambda o: (o.rect[1], o.rect[0]))
+        lines = []
+        for element in elements:
+            top, bottom = element.rect[1], element.rect[1] + element.rect[3]
+            if lines and top < lines[-1]["bottom"]:
+                lines[-1]["elements"].append(element)
+                lines[-1]["bottom"] = max(lines[-1]["bottom"], bottom)
+            else:
+                lines.append({"bottom": bottom, "elements": [element]})
+        for line in lines:
+            for element in sorted(line["elements"], key=lambda o: o.rect[0]):
+                words.extend(element.words)
+    return words
+
+
+# ---- what the reader shows ----------------------------------------------------------------------------------------
+
+class PdfPage:
+    def __init__(self, width, height, words):
+        self.width = width
+        self.height = height
+        self.words = words  # (text, xMin, yMin)
+
+
+def read_pdf(path):
+    out = subprocess.run(["pdftotext", "-bbox", str(path), "-"], check=True, capture_output=True).stdout
+    # pdftotext writes XHTML; the document type declaration is all that ElementTree cannot take.
+    text = re.sub(rb"<!DOCTYPE[^>]*>", b"", out).decode("utf-8")
+    root = ElementTree.fromstring(text)
+    ns = {"x": "http://www.w3.org/1999/xhtml"}
+    pages = []
+    for page in root.iter("{http://www.w3.org/1999/xhtml}page"):
+        words = [(w.text or "", float(w.get("xMin")), float(w.get("yMin")))
+                 for w in page.findall("x:word", ns)]
+        pages.append(PdfPage(float(page.get("width")), float(page.get("height")), words))
+    return pages
+
+
+def images_per_page(pdf):
+    out = subprocess.run(["pdfimages", "-list", str(pdf)], check=True, capture_output=True, text=True).stdout
+    counts = {}
+    for line in out.splitlines()[2:]:
+        page = int(line.split()[0])
+        counts[page] = counts.get(page, 0) + 1
+    return counts
+
+
+def shows(word, text):
+    """True when the word stands in the text. The text is the page's words run together, since the reader may break
+    a word at a hyphen or an at sign; right-to-left words may come out in the order they are painted."""
+    text = unicodedata.normalize("NFKC", text)
+    word = unicodedata.normalize("NFKC", word)
+    return word in text or word[::-1] in text
+
+
+# ---- the checks ---------------------------------------------------------------------------------------------------
+
+def check_exact(name, pages, pdf, failures):
+    shown = read_pdf(pdf)
+    images = images_per_page(pdf)
+    expected_count = sum(horizontal_pages(p) for p in pages)
+    if len(shown) != expected_count:
+        failures.add(name, f"{len(shown)} PDF pages for {expected_count} report and horizontal pages")
+        return
+    index = 0
+    for number, page in enumerate(pages, 1):
+        width, height = page.get("size", [12240, 15840])
+        pieces = horizontal_pages(page)
+        group = shown[index:index + pieces]
+        for k, piece in enumerate(group):
+            if abs(piece.width - width / TWIPS_PER_POINT) > 1 or abs(piece.height - height / TWIPS_PER_POINT) > 1:
+                failures.add(name, f"page {number}.{k + 1} is {piece.width}x{piece.height} points, "
+                                   f"not {width / TWIPS_PER_POINT}x{height / TWIPS_PER_POINT}")
+        for _, obj in text_objects(page):
+            if not obj.words:
+                continue
+            k = max(0, obj.rect[0]) // width
+            # LibreOffice anchors the frames of a page that begins with a break to the paragraph after the break, so
+            # a horizontal page's words may show on a later PDF page of the same report page; the first piece of
+            # every page is held to its own PDF page.
+            candidates = [group[k]] if k == 0 else group[k:]
+            expected_x = (obj.rect[0] - k * width) / TWIPS_PER_POINT
+            expected_y = obj.rect[1] / TWIPS_PER_POINT
+            text = "".join(w[0] for piece in candidates for w in piece.words)
+            for word in obj.words:
+                if not shows(word, text):
+                    failures.add(name, f"page {number}.{k + 1}: word {word!r} is missing")
+            if obj.left_aligned:
+                first = obj.words[0]
+                places = [w for piece in candidates for w in piece.words if w[0] == first]
+                if places:
+                    best = min(places, key=lambda w: abs(w[1] - expected_x) + abs(w[2] - expected_y))
+                    if abs(best[1] - expected_x) > POSITION_TOLERANCE:
+                        failures.add(name, f"page {number}.{k + 1}: {first!r} starts at x={best[1]:.1f} points, "
+                                           f"not {expected_x:.1f}")
+        for k in range(pieces):
+            expected = sum(1 for rect in pictures(page) if max(0, rect[0]) // width == k)
+            if images.get(index + k + 1, 0) < expected:
+                failures.add(name, f"page {number}.{k + 1} shows {images.get(index + k + 1, 0)} pictures of {expected}")
+        index += pieces
+
+
+def check_editable(name, pages, pdf, failures):
+    # The raw text keeps the order in which the reader lays the paragraphs out.
+    raw = subprocess.run(["pdftotext", "-raw", str(pdf), "-"], check=True, capture_output=True, text=True).stdout
+    text = "".join(raw.split())
+    # Arabic may come out as presentation forms; compatibility normalisation gives the letters back.
+    text = unicodedata.normalize("NFKC", "".join(c for c in text if c not in BIDI_CONTROLS))
+    # Headers and footers repeat on every page of the reader's, wherever it breaks the flowing body: their words
+    # must show, the body's in order.
+    for page in pages:
+        for word in reading_order(page, ("header", "footer")):
+            if not shows(word, text):
+                failures.add(name, f"header or footer word {word!r} is missing")
+    expected = [unicodedata.normalize("NFKC", w) for page in pages for w in reading_order(page, ("body",))]
+    position = rtl_start = 0
+    for i, word in enumerate(expected):
+        # The words of a right-to-left stretch come out in the order they are painted: each is looked for from the
+        # start of the stretch.
+        rtl = any(RTL_FIRST <= ord(c) <= RTL_LAST for c in word)
+        start = rtl_start if rtl else position
+        found = text.find(word, start)
+        if found < 0:
+            found = text.find(word[::-1], start)
+        if found < 0:
+            before = " ".join(expected[max(0, i - 3):i])
+            failures.add(name, f"word {i + 1} {word!r} (after {before!r}) is missing or out of order")
+            return
+        position = max(position, found + len(word))
+        if not rtl:
+            rtl_start = position
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--host", required=True, help="rtfhost.exe of the build")
+    parser.add_argument("--work", required=True, help="folder for the documents")
+    parser.add_argument("jobs", nargs="+", help="NAME=FOLDER_OR_PAGE[,PAGE...]")
+    args = parser.parse_args()
+
+    for tool in ("wine", "soffice", "pdftotext", "pdfimages"):
+        if not shutil.which(tool):
+            print(f"the reader check needs {tool}, which is not installed", file=sys.stderr)
+            return 1
+
+    work = Path(args.work)
+    shutil.rmtree(work, ignore_errors=True)
+    work.mkdir(parents=True)
+    failures = Failures()
+    documents = []
+    for spec in args.jobs:
+        name, inputs = spec.split("=", 1)
+        paths = []
+        for item in inputs.split(","):
+            item = Path(item)
+            paths += sorted(item.glob("*.epf")) if item.is_dir() else [item]
+        pages = [json.loads(p.read_text(encoding="utf-8")) for p in paths]
+        for form in ("exact", "editable"):
+            rtf = work / f"{form}-{name}.rtf"
+            run = subprocess.run(["wine", args.host, "--format", form, "-o", str(rtf)] + [str(p) for p in paths],
+                                 capture_output=True, text=True, stdin=subprocess.DEVNULL)
+            if run.returncode != 0:
+                failures.add(rtf.stem, f"the host failed: {run.stderr.strip()[-300:]}")
+                continue
+            documents.append((rtf, form, pages))
+
+    # One conversion for all documents, with a profile of its own so that other conversions may run beside it.
+    profile = tempfile.mkdtemp(prefix="lo-profile-", dir=work)
+    convert = subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to",
+                              "pdf", "--outdir", str(work)] + [str(d[0]) for d in documents],
+                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=600)
+    for rtf, form, pages in documents:
+        pdf = rtf.with_suffix(".pdf")
+        if not pdf.exists():
+            failures.add(rtf.stem, f"LibreOffice made no PDF: {convert.stderr.strip()[-300:]}")
+        elif form == "exact":
+            check_exact(rtf.stem, pages, pdf, failures)
+        else:
+            check_editable(rtf.stem, pages, pdf, failures)
+
+    for line in failures.lines:
+        print(line)
+    print(f"{len(documents)} documents read, {len(failures.lines)} failures")
+    return 1 if failures.lines else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
