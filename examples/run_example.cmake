@@ -1,0 +1,13 @@
+# Runs the example host under Wine and checks that it wrote an RTF document holding the page's text.
+file(REMOVE ${OUT})
+execute_process(COMMAND wine ${HOST} ${OUT} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "minimal_host exited with ${result}")
+endif()
+file(READ ${OUT} rtf)
+string(FIND "${rtf}" "{\\rtf1" head)
+string(FIND "${rtf}" "Hello, report" text)
+if(NOT head EQUAL 0 OR text EQUAL -1)
+    message(FATAL_ERROR "minimal_host wrote no RTF document with the page's text:\n${rtf}")
+endif()
+message(STATUS "1 passed, 0 failed")
