@@ -4,7 +4,7 @@
 #include "editable/exporter.h"
 
 #include "export/base/options.h"
-#include "export/base/record_fields.h"
+#include "foundation/record_fields.h"
 #include "foundation/options.h"
 #include "foundation/printf.h"
 

@@ -3,7 +3,7 @@
 
 #include "editable/exporter.h"
 
-#include "export/base/record_fields.h"
+#include "foundation/record_fields.h"
 
 #include <qpe/ids.h>
 

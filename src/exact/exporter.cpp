@@ -3,7 +3,7 @@
 #include "exact/exporter.h"
 
 #include "export/base/options.h"
-#include "export/base/record_fields.h"
+#include "foundation/record_fields.h"
 #include "foundation/guard.h"
 
 #include <qpe/ids.h>

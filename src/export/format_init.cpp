@@ -1,6 +1,6 @@
 // Format initialisation: a format index becomes an export handle, which is the format's exporter.
 
-#include "export/base/record_fields.h"
+#include "foundation/record_fields.h"
 #include "export/boundary.h"
 #include "export/factories.h"
 #include "export/format_table.h"

@@ -1,5 +1,7 @@
 #include "rtfdoc/job_writer.h"
 
+#include "foundation/record_fields.h"
+
 #include <algorithm>
 
 namespace qpe {
@@ -18,12 +20,15 @@ WinError JobInfoRTFWriter::detach()
 
 WinError JobInfoRTFWriter::put(const char* data, std::size_t length)
 {
-    if (!job_ || !job_->outputCallback)
+    // The host's record may be older and shorter than ours: read nothing beyond its size.
+    const auto output = fieldOr(job_, &QPEJobInfo::outputCallback, nullptr);
+    if (!output)
         return WinError::noJob;
+    void* const context = fieldOr(job_, &QPEJobInfo::context, nullptr);
     do {
         const auto chunk = static_cast<std::uint16_t>(std::min(length, kLargestChunk));
         std::uint16_t taken = 0;
-        if (job_->outputCallback(job_->context, 0, chunk, &taken, data) != 0 || taken != chunk)
+        if (output(context, 0, chunk, &taken, data) != 0 || taken != chunk)
             return WinError::writeFault;
         data += taken;
         length -= taken;

@@ -1,4 +1,4 @@
-#include "export/base/record_fields.h"
+#include "foundation/record_fields.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

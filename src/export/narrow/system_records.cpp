@@ -1,6 +1,6 @@
 #include "export/narrow/system_records.h"
 
-#include "export/base/record_fields.h"
+#include "foundation/record_fields.h"
 #include "export/narrow/blocks.h"
 
 #include <algorithm>
