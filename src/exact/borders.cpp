@@ -116,7 +116,7 @@ Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine*
 
 Status RTFPageFormatter::writeBorderColorRef(COLORREF color)
 {
-    if (const FormatterColorEntry* entry = findColor(colorList, color))
+    if (const FormatterColorEntry* entry = registeredColor(color))
         return writeFormatted(*this, "\\brdrcf%u ", entry->index);
     return Status::ok;
 }

@@ -233,9 +233,10 @@ Status RTFPageFormatter::writeSectionMargins(std::uint32_t left, std::uint32_t r
 
 namespace {
 
-bool sameRgb(const FormatterColorEntry& entry, COLORREF color)
+// The key of a colour in the registry: its red, green and blue bytes, whatever the high byte holds.
+std::uint32_t rgbKey(COLORREF color)
 {
-    return entry.red == GetRValue(color) && entry.green == GetGValue(color) && entry.blue == GetBValue(color);
+    return color & 0x00FFFFFFu;
 }
 
 } // namespace
@@ -264,15 +265,19 @@ Status RTFPageFormatter::registerColor(COLORREF color)
 Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
 {
     return guarded([&] {
-        for (const FormatterColorEntry& entry : colorList) {
-            if (sameRgb(entry, color)) {
-                if (index)
-                    *index = static_cast<std::uint16_t>(entry.index);
-                return;
-            }
+        if (const FormatterColorEntry* entry = registeredColor(color)) {
+            if (index)
+                *index = static_cast<std::uint16_t>(entry->index);
+            return;
         }
         const std::uint32_t next = colorList.empty() ? 1 : colorList.back().index + 1;
-        colorList.push_back(FormatterColorEntry{next, GetRValue(color), GetGValue(color), GetBValue(color)});
+        colorPositions.emplace(rgbKey(color), colorList.size());
+        try {
+            colorList.push_back(FormatterColorEntry{next, GetRValue(color), GetGValue(color), GetBValue(color)});
+        } catch (...) {
+            colorPositions.erase(rgbKey(color));
+            throw;
+        }
         if (index)
             *index = static_cast<std::uint16_t>(next);
     });
@@ -291,13 +296,17 @@ Status RTFPageFormatter::countFontSize(std::uint32_t size)
     });
 }
 
+const FormatterColorEntry* RTFPageFormatter::registeredColor(COLORREF color) const
+{
+    const auto found = colorPositions.find(rgbKey(color));
+    return found == colorPositions.end() ? nullptr : &colorList[found->second];
+}
+
 Status RTFPageFormatter::writeColorRef(COLORREF color)
 {
-    for (const FormatterColorEntry& entry : colorList) {
-        if (sameRgb(entry, color)) {
-            const std::string word = "\\cf" + std::to_string(entry.index) + " ";
-            return writeString(word.c_str());
-        }
+    if (const FormatterColorEntry* entry = registeredColor(color)) {
+        const std::string word = "\\cf" + std::to_string(entry->index) + " ";
+        return writeString(word.c_str());
     }
     return Status::ok;
 }

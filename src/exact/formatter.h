@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 #include <windows.h>
 
@@ -237,6 +238,8 @@ public:
     virtual Status registerFont(const LOGFONTW* logFont);
     virtual Status registerColor(COLORREF color);
     virtual Status getColorIndex(COLORREF color, std::uint16_t* index);
+    // The registry entry with the colour's red, green and blue bytes, or null.
+    const FormatterColorEntry* registeredColor(COLORREF color) const;
     virtual Status countFontSize(std::uint32_t size);
 
     // ---- Plain members. ----
@@ -306,6 +309,9 @@ protected:
     std::uint32_t pageIndex = 0;
 
     std::vector<FormatterColorEntry> colorList;
+    // Position in colorList of each registered red, green and blue triple, so that a report of many colours does not
+    // search the list for every run.
+    std::unordered_map<std::uint32_t, std::size_t> colorPositions;
     std::vector<FormatterFontEntry> fontList;
     std::vector<FormatterFontSizeEntry> fontSizeList;
 

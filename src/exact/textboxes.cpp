@@ -250,7 +250,7 @@ Status RTFPageFormatter::writeTextBoxParagraph(IPageParagraph* paragraph, Twips 
 
 Status RTFPageFormatter::writeParagraphShading(COLORREF color)
 {
-    if (const FormatterColorEntry* entry = findColor(colorList, color))
+    if (const FormatterColorEntry* entry = registeredColor(color))
         return writeFormatted(*this, "\\shading100\\cbpat%u ", entry->index);
     return Status::ok;
 }

@@ -99,15 +99,6 @@ Status writeDefaultTabs(RTFPageFormatter& out, Twips from, Twips frameWidth)
     return Status::ok;
 }
 
-const FormatterColorEntry* findColor(const std::vector<FormatterColorEntry>& colors, COLORREF color)
-{
-    for (const FormatterColorEntry& entry : colors) {
-        if (entry.red == GetRValue(color) && entry.green == GetGValue(color) && entry.blue == GetBValue(color))
-            return &entry;
-    }
-    return nullptr;
-}
-
 const FormatterFontEntry* findFont(const std::vector<FormatterFontEntry>& fonts, const wchar_t* faceName)
 {
     for (const FormatterFontEntry& entry : fonts) {

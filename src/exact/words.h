@@ -55,9 +55,6 @@ Status writeLinkTarget(RTFPageFormatter& out, std::wstring_view target, bool fie
 // "\tx" stops at every default tab position after `from` that lies below frameWidth.
 Status writeDefaultTabs(RTFPageFormatter& out, Twips from, Twips frameWidth);
 
-// The registry entry with the colour's red, green and blue bytes, or null.
-const FormatterColorEntry* findColor(const std::vector<FormatterColorEntry>& colors, COLORREF color);
-
 // The registry entry of a face name, compared without regard to case, or null.
 const FormatterFontEntry* findFont(const std::vector<FormatterFontEntry>& fonts, const wchar_t* faceName);
 
