@@ -92,22 +92,21 @@ Status SpoolNode::close()
     return Status::ok;
 }
 
+// Every byte of the body passes here, so the count is kept without a branch per byte. A byte after a backslash is
+// a control symbol: an escaped brace or backslash opens and closes nothing.
 void SpoolNode::trackGroups(const char* bytes, std::uint32_t count)
 {
+    int open = openGroups_;
+    bool escaped = afterBackslash_;
     for (std::uint32_t i = 0; i < count; ++i) {
         const char c = bytes[i];
-        if (afterBackslash_) {
-            // A control symbol: an escaped brace or backslash opens and closes nothing.
-            afterBackslash_ = false;
-            continue;
-        }
-        if (c == '\\')
-            afterBackslash_ = true;
-        else if (c == '{')
-            ++openGroups_;
-        else if (c == '}' && openGroups_ > 0)
-            --openGroups_;
+        const bool counts = !escaped;
+        open += counts & (c == '{');
+        open -= counts & (c == '}') & (open > 0);
+        escaped = counts & (c == '\\');
     }
+    openGroups_ = open;
+    afterBackslash_ = escaped;
 }
 
 TempFileSpool::~TempFileSpool()
