@@ -303,6 +303,10 @@ WinError CPictureHandler::load()
 {
     loaded_ = false;
     foundBitmap_ = false;
+    // Nothing of the picture before stays when a call fails.
+    type_ = 0;
+    naturalWidth_ = naturalHeight_ = 0;
+    top_ = left_ = right_ = bottom_ = 0;
     picture_->getPictureType(&type_);
     picture_->getNaturalSize(&naturalWidth_, &naturalHeight_);
     element_->getBounds(&top_, &left_, &right_, &bottom_);
