@@ -4,9 +4,9 @@
 #include "editable/exporter.h"
 
 #include "export/base/options.h"
-#include "foundation/record_fields.h"
 #include "foundation/options.h"
 #include "foundation/printf.h"
+#include "foundation/record_fields.h"
 
 #include <algorithm>
 #include <cstdlib>
