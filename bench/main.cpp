@@ -1,6 +1,6 @@
 // The benchmark: each figure of the module beside its floor, measured in the same run.
 //
-//   rtfbench [--quick] [--format exact|editable]   the table
+//   rtfbench [--quick] [--format exact|editable] [--part speed|registries|scale|memory]   the table
 //   rtfbench --write FOLDER                        every workload's document, a few pages each, for comparison
 //   rtfbench --module|--floor FORMAT WORKLOAD PAGES [VARIANT]   one side alone, for a profiler
 
@@ -40,6 +40,7 @@ struct Settings
     std::uint32_t colourPages = 40;
     std::uint32_t cellPages = 3;
     int repeats = 3;
+    std::wstring part; // empty: all
 };
 
 struct Pair
@@ -275,21 +276,29 @@ int run(int argc, wchar_t** argv)
             s.colourPages = 34;
             s.cellPages = 1;
             s.repeats = 1;
+        } else if (args[i] == L"--part" && i + 1 < args.size()) {
+            s.part = args[++i];
         } else if (args[i] == L"--format" && i + 1 < args.size()) {
             const std::wstring name = args[++i];
             s.formats = {name == L"editable" ? host::Format::editable : host::Format::exact};
         } else {
-            std::fprintf(stderr, "usage: rtfbench [--quick] [--format exact|editable] | --write FOLDER\n");
+            std::fprintf(
+                stderr, "usage: rtfbench [--quick] [--format exact|editable] [--part speed|registries|scale|memory]\n");
             return 2;
         }
     }
     host::ExportModule module(host::defaultModulePath());
     header();
     for (host::Format format : s.formats) {
-        speed(module, s, format);
-        registries(module, s, format);
-        scale(module, s, format);
-        memory(s, format);
+        const auto wanted = [&](const wchar_t* part) { return s.part.empty() || s.part == part; };
+        if (wanted(L"speed"))
+            speed(module, s, format);
+        if (wanted(L"registries"))
+            registries(module, s, format);
+        if (wanted(L"scale"))
+            scale(module, s, format);
+        if (wanted(L"memory"))
+            memory(s, format);
     }
     std::printf("%d figure(s) missed\n", failures);
     return failures ? 1 : 0;

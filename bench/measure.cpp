@@ -55,7 +55,8 @@ std::uint32_t countTempFiles()
 {
     wchar_t folder[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, folder);
-    const std::wstring pattern = std::wstring(folder) + L"*.wqt";
+    // The module's names carry the process's identifier; other processes may share the folder.
+    const std::wstring pattern = std::wstring(folder) + L"*_" + std::to_wstring(GetCurrentProcessId()) + L"_*.wqt";
     WIN32_FIND_DATAW found;
     UniqueFindFile search(FindFirstFileW(pattern.c_str(), &found));
     if (!search)

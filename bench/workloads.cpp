@@ -192,10 +192,14 @@ std::string cellsPage(std::uint32_t number, std::uint32_t cellsPerGrid, std::uin
         page += format(R"(%s{"kind":"grid","rect":[%d,%d,%d,%d],"rows":%u,"columns":%u,"cells":[)", g ? "," : "", gridX,
                        gridY, side * cellWidth, side * cellHeight, side, side);
         for (std::uint32_t r = 0; r < side; ++r)
-            for (std::uint32_t c = 0; c < side; ++c)
-                page += format(R"(%s{"row":%u,"column":%u,"rect":[%d,%d,%d,%d],"background":"#%06X"})",
-                               r + c ? "," : "", r, c, gridX + c * cellWidth, gridY + r * cellHeight, cellWidth,
-                               cellHeight, (r + c) % 2 ? 0xF0F0F0 : 0xDDE4EE);
+            for (std::uint32_t c = 0; c < side; ++c) {
+                const std::int32_t x = gridX + c * cellWidth, y = gridY + r * cellHeight;
+                page += format(R"(%s{"row":%u,"column":%u,"rect":[%d,%d,%d,%d],"background":"#%06X","objects":[)",
+                               r + c ? "," : "", r, c, x, y, cellWidth, cellHeight, (r + c) % 2 ? 0xF0F0F0 : 0xDDE4EE);
+                page += field(x + 10, y + 10, cellWidth - 20, cellHeight - 20, format("%u", (r * side + c) % 100),
+                              R"(,"font":{"size":100})", "right");
+                page += "]}";
+            }
         page += "]}";
     }
     page += "]}]}";

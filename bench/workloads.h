@@ -15,7 +15,8 @@ std::string listingPage(std::uint32_t number, std::uint32_t colours = 0);
 // Shapes and a grid of 25 rows by 6 columns with backgrounds, a field in every cell and its grid lines.
 std::string gridPage(std::uint32_t number);
 
-// A page filled with `cellsPerPage` cells: square grids of `cellsPerGrid` cells each, laid out side by side.
+// A page filled with `cellsPerPage` cells, each with a background and a number: square grids of `cellsPerGrid`
+// cells each, laid out side by side.
 std::string cellsPage(std::uint32_t number, std::uint32_t cellsPerGrid, std::uint32_t cellsPerPage);
 
 // Two photographs as packed 24-bit bitmaps, with a caption each.
