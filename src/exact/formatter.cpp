@@ -3,6 +3,7 @@
 #include "exact/formatter.h"
 
 #include "foundation/guard.h"
+#include "foundation/record_fields.h"
 #include "foundation/syscalls.h"
 #include "rtfdoc/encoder.h"
 
@@ -370,10 +371,12 @@ namespace {
 
 Status callHost(const QPEJobInfo* jobInfo, const char* bytes, std::uint16_t count)
 {
-    if (!jobInfo || !jobInfo->outputCallback)
+    // The host's record may be shorter than ours: nothing beyond its size is read.
+    const auto output = fieldOr(jobInfo, &QPEJobInfo::outputCallback, nullptr);
+    if (!output)
         return Status::badArgument;
     std::uint16_t written = 0;
-    const std::uint32_t result = jobInfo->outputCallback(jobInfo->context, 0, count, &written, bytes);
+    const std::uint32_t result = output(fieldOr(jobInfo, &QPEJobInfo::context, nullptr), 0, count, &written, bytes);
     if (result != 0)
         return statusFrom(static_cast<std::int32_t>(result));
     return written == count ? Status::ok : Status::shortWrite;

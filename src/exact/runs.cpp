@@ -6,6 +6,7 @@
 
 #include "foundation/guard.h"
 #include "foundation/owners.h"
+#include "foundation/record_fields.h"
 #include "foundation/syscalls.h"
 
 #include <wrl/client.h>
@@ -38,9 +39,7 @@ bool styleField(std::uint32_t style, unsigned shift)
 // The host's device context, when its record covers the field.
 HDC measuringContext(const QPEJobInfo* jobInfo)
 {
-    if (!jobInfo || jobInfo->structSize < offsetof(QPEJobInfo, deviceContext) + sizeof(HDC))
-        return nullptr;
-    return jobInfo->deviceContext;
+    return fieldOr(jobInfo, &QPEJobInfo::deviceContext, nullptr);
 }
 
 // The average character width of a face in the host's context, measured at the font mapper's default height since

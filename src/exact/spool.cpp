@@ -1,5 +1,6 @@
 #include "exact/spool.h"
 
+#include "foundation/record_fields.h"
 #include "foundation/tempfile.h"
 
 #include <qpe/records.h>
@@ -241,7 +242,8 @@ Status TempFileSpool::copyToOutput(const QPEJobInfo* jobInfo, bool reinit, void*
 namespace {
 
 // One node's file to the host, in pieces of the copy buffer's size.
-void copyNode(SpoolNode& node, HANDLE file, const QPEJobInfo& jobInfo, char* buffer, std::uint32_t bufferSize)
+void copyNode(SpoolNode& node, HANDLE file, QPEOutputCallback output, void* context, char* buffer,
+              std::uint32_t bufferSize)
 {
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file, &length) || SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
@@ -253,8 +255,7 @@ void copyNode(SpoolNode& node, HANDLE file, const QPEJobInfo& jobInfo, char* buf
         if (!ReadFile(file, buffer, piece, &read, nullptr) || read != piece)
             throw QPError{Status::badArgument};
         std::uint16_t written = 0;
-        const std::uint32_t result =
-            jobInfo.outputCallback(jobInfo.context, 0, static_cast<std::uint16_t>(piece), &written, buffer);
+        const std::uint32_t result = output(context, 0, static_cast<std::uint16_t>(piece), &written, buffer);
         if (result != 0)
             throw QPError{statusFrom(static_cast<std::int32_t>(result))};
         if (written != piece)
@@ -268,8 +269,11 @@ void copyNode(SpoolNode& node, HANDLE file, const QPEJobInfo& jobInfo, char* buf
 
 Status SpoolCopyToOutput(SpoolNode* node, const QPEJobInfo* jobInfo, void* buffer, std::uint32_t bufferSize)
 {
-    if (!jobInfo || !jobInfo->outputCallback)
+    // The host's record may be shorter than ours: nothing beyond its size is read.
+    const auto output = fieldOr(jobInfo, &QPEJobInfo::outputCallback, nullptr);
+    if (!output)
         return Status::badArgument;
+    void* const context = fieldOr(jobInfo, &QPEJobInfo::context, nullptr);
     std::vector<char> ownBuffer;
     char* copyBuffer = static_cast<char*>(buffer);
     // The host takes at most 65,535 bytes a call.
@@ -290,7 +294,7 @@ Status SpoolCopyToOutput(SpoolNode* node, const QPEJobInfo* jobInfo, void* buffe
         // The page's own node, then its horizontal pages, in a loop so that no column deepens the stack.
         for (; node; node = node->down()) {
             throwIf(node->open());
-            copyNode(*node, node->handle_.get(), *jobInfo, copyBuffer, copySize);
+            copyNode(*node, node->handle_.get(), output, context, copyBuffer, copySize);
         }
     } catch (const QPError& error) {
         return error.status;

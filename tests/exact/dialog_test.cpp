@@ -41,10 +41,11 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
     return TRUE;
 }
 
-// The visible dialog window of that caption, shown by that thread (0: any); null after five seconds.
+// The visible dialog window of that caption, shown by that thread (0: any); null after thirty seconds. The first
+// window of a process in a new Wine prefix can take several seconds.
 HWND waitForDialog(const wchar_t* caption, DWORD thread = 0)
 {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         FoundWindow found{caption, thread, nullptr};
         EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&found));
         if (found.window)
