@@ -4,19 +4,93 @@
 
 #include "rtfdoc/encoder.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 
 namespace qpe {
+
+namespace {
+
+// The conversions of the control words, printed without the runtime's formatter, which costs more than the rest of
+// a shape. Anything else (a flag, a width, another conversion, a null text, a text longer than the buffer) is left
+// to the runtime's formatter: -1. The text is the same either way.
+int formatPlainly(char* buffer, std::size_t size, const char* format, va_list args)
+{
+    char* out = buffer;
+    char* const end = buffer + size;
+    const auto append = [&](const char* text, std::size_t length) {
+        if (length > static_cast<std::size_t>(end - out))
+            return false;
+        out = std::copy(text, text + length, out);
+        return true;
+    };
+    const auto number = [&](auto value) {
+        char digits[24];
+        return append(digits,
+                      static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+    };
+    for (const char* at = format; *at;) {
+        if (*at != '%') {
+            const char* next = std::strchr(at, '%');
+            const std::size_t length = next ? static_cast<std::size_t>(next - at) : std::strlen(at);
+            if (!append(at, length))
+                return -1;
+            at += length;
+            continue;
+        }
+        bool ok = false;
+        const char* conversion = at + 1;
+        if (conversion[0] == '%') {
+            ok = append("%", 1);
+            at += 2;
+        } else if (conversion[0] == 'd' || conversion[0] == 'i') {
+            ok = number(va_arg(args, int));
+            at += 2;
+        } else if (conversion[0] == 'u') {
+            ok = number(va_arg(args, unsigned));
+            at += 2;
+        } else if (conversion[0] == 'l' && conversion[1] == 'l' && conversion[2] == 'd') {
+            ok = number(va_arg(args, long long));
+            at += 4;
+        } else if (conversion[0] == 'l' && conversion[1] == 'l' && conversion[2] == 'u') {
+            ok = number(va_arg(args, unsigned long long));
+            at += 4;
+        } else if (conversion[0] == 'l' && conversion[1] == 'd') {
+            ok = number(va_arg(args, long));
+            at += 3;
+        } else if (conversion[0] == 'l' && conversion[1] == 'u') {
+            ok = number(va_arg(args, unsigned long));
+            at += 3;
+        } else if (conversion[0] == 's') {
+            const char* text = va_arg(args, const char*);
+            ok = text && append(text, std::strlen(text));
+            at += 2;
+        }
+        if (!ok)
+            return -1;
+    }
+    return static_cast<int>(out - buffer);
+}
+
+} // namespace
 
 Status writeFormatted(RTFPageFormatter& out, const char* format, ...)
 {
     char small[256];
     va_list args;
     va_start(args, format);
-    const int length = std::vsnprintf(small, sizeof small, format, args);
+    int length = formatPlainly(small, sizeof small, format, args);
+    va_end(args);
+    if (length >= 0)
+        return out.writeBytes(small, static_cast<std::uint32_t>(length));
+
+    va_start(args, format);
+    length = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
     if (length < 0)
         return Status::badArgument;
