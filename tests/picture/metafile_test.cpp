@@ -4,6 +4,7 @@
 #include "foundation/dib.h"
 #include "foundation/owners.h"
 
+#include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -167,4 +168,33 @@ TEST_F(Metafiles, BitmapRecordReachingOutsideItselfIsRefused)
     EXPECT_EQ(converter.emfToDib(blobOf(bytes), dib, 0, 4, 4, true, &found), WinError::invalidParameter);
     EXPECT_FALSE(found);
     EXPECT_EQ(converter.emfToJpeg(blobOf(bytes), jpeg, 0, 4, 4, true, &found, nullptr), WinError::invalidParameter);
+}
+
+TEST_F(Metafiles, RecordsThatDoNotChainUpAreRefused)
+{
+    const CBlob emf = recordMetafile([](HDC dc) { Rectangle(dc, 0, 0, 10, 10); });
+    const std::vector<std::uint8_t> sound = bytesOf(emf);
+    EMR header;
+    std::memcpy(&header, sound.data(), sizeof header);
+    const std::size_t second = header.nSize;
+
+    struct Case
+    {
+        const char* what;
+        std::uint32_t size; // of the record after the header
+    };
+    // A size of 0 would have GDI play the same record for ever.
+    for (const Case& c : {Case{"empty record", 0}, Case{"record shorter than its head", 4},
+                          Case{"size not a multiple of 4", 14}, Case{"record beyond the end", 0x10000}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> bytes = sound;
+        std::memcpy(bytes.data() + second + offsetof(EMR, nSize), &c.size, sizeof c.size);
+        CBlob dib;
+        EXPECT_EQ(converter.emfToDib(blobOf(bytes), dib, 0, 5, 5, true, nullptr), WinError::invalidParameter);
+    }
+    // Without its end-of-file record.
+    const std::vector<std::uint8_t> cut(sound.begin(), sound.end() - 20);
+    CBlob dib;
+    EXPECT_EQ(converter.emfToDib(blobOf(cut), dib, 0, 5, 5, true, nullptr), WinError::invalidParameter);
+    EXPECT_EQ(converter.emfToDib(emf, dib, 0, 5, 5, true, nullptr), WinError::ok);
 }
