@@ -117,11 +117,29 @@ std::vector<uint8_t> decodeJpeg(const std::vector<uint8_t>& jpeg)
     return dib;
 }
 
+// Wine's GDI walks a metafile by the sizes its records give without checking them, so a record of size 0 would be
+// played for ever: the records must chain up, each within the bytes, to the end-of-file record.
+bool recordsChainUp(const std::vector<uint8_t>& bytes)
+{
+    size_t at = 0;
+    while (bytes.size() - at >= sizeof(EMR)) {
+        EMR record;
+        std::memcpy(&record, bytes.data() + at, sizeof record);
+        if (record.nSize < sizeof record || record.nSize % 4 != 0 || record.nSize > bytes.size() - at)
+            return false;
+        if (record.iType == EMR_EOF)
+            return true;
+        at += record.nSize;
+    }
+    return false;
+}
+
 UniqueEnhMetaFile enhancedMetafile(const Picture& picture)
 {
     const std::vector<uint8_t>& bytes = picture.data;
     if (picture.type == QPE_PICTURE_EMF)
-        return UniqueEnhMetaFile(SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()));
+        return UniqueEnhMetaFile(
+            recordsChainUp(bytes) ? SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()) : nullptr);
 
     size_t skip = 0;
     uint32_t key = 0;
