@@ -50,6 +50,19 @@ void convertRow(const std::uint8_t* dib, const DibLayout& layout, std::uint32_t 
         if (pixelBytes == 4)
             pixel[3] = 0;
     };
+    // Whole-byte colours (every photograph) take one plain loop, not a choice per pixel.
+    if ((layout.bitCount == 24 || layout.bitCount == 32) && !masked) {
+        const unsigned step = layout.bitCount / 8;
+        const unsigned first = from != to ? 2 : 0, last = 2 - first;
+        for (std::uint32_t x = 0; x < width; ++x, source += step, out += pixelBytes) {
+            out[0] = source[first];
+            out[1] = source[1];
+            out[2] = source[last];
+            if (pixelBytes == 4)
+                out[3] = 0;
+        }
+        return;
+    }
     for (std::uint32_t x = 0; x < width; ++x, out += pixelBytes) {
         switch (layout.bitCount) {
         case 1:
@@ -60,19 +73,6 @@ void convertRow(const std::uint8_t* dib, const DibLayout& layout, std::uint32_t 
             put(out, color.rgbBlue, color.rgbGreen, color.rgbRed);
             break;
         }
-        case 24:
-        case 32:
-            if (!masked) {
-                const std::uint8_t* p = source + std::size_t{x} * (layout.bitCount / 8);
-                const bool swap = from != to;
-                out[0] = swap ? p[2] : p[0];
-                out[1] = p[1];
-                out[2] = swap ? p[0] : p[2];
-                if (pixelBytes == 4)
-                    out[3] = 0;
-                break;
-            }
-            [[fallthrough]];
         default: { // 16 bits, or 32 bits through masks
             std::uint32_t pixel = 0;
             std::memcpy(&pixel, source + std::size_t{x} * (layout.bitCount / 8), layout.bitCount / 8);
