@@ -449,9 +449,10 @@ void FileFloor::copyOut()
             if (output_(context_, 0, static_cast<std::uint16_t>(read), &written, buffer_.data()) || written != read)
                 throw std::runtime_error("the floor's host refused bytes");
         }
-        file.reset();
-        DeleteFileW(path.c_str());
     }
+    // As a spool does: every file stays until the whole document is out.
+    for (const std::wstring& path : paths_)
+        DeleteFileW(path.c_str());
     paths_.clear();
 }
 

@@ -52,7 +52,7 @@ public:
     // Opens the next file; the one written so far is closed.
     void nextFile();
     void write(std::uint64_t bytes);
-    // Copies every file to the host in order and deletes it.
+    // Copies every file to the host in order, then deletes them.
     void copyOut();
 
 private:

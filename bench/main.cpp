@@ -32,14 +32,15 @@ const char* formatName(host::Format format)
 struct Settings
 {
     std::vector<host::Format> formats{host::Format::exact, host::Format::editable};
-    std::uint32_t speedPages = 200;
+    std::uint32_t speedPages = 500;
     std::uint32_t photoPages = 20;
     std::uint32_t scaleSmall = 1000, scaleLarge = 10000;
     std::uint32_t memorySmall = 100, memoryLarge = 10000;
     std::uint32_t colourPages = 100;
     std::uint32_t cellPages = 10;
-    int repeats = 3;
-    std::wstring part; // empty: all
+    int repeats = 5;
+    int largeRepeats = 2; // of the runs at the largest page count
+    std::wstring part;    // empty: all
 };
 
 struct Pair
@@ -110,8 +111,8 @@ void speed(host::ExportModule& module, const Settings& s, host::Format format)
 
 void scale(host::ExportModule& module, const Settings& s, host::Format format)
 {
-    const Pair small = measure(module, Job{format, Workload::listing, s.scaleSmall}, 1);
-    const Pair large = measure(module, Job{format, Workload::listing, s.scaleLarge}, 1);
+    const Pair small = measure(module, Job{format, Workload::listing, s.scaleSmall}, s.repeats);
+    const Pair large = measure(module, Job{format, Workload::listing, s.scaleLarge}, s.largeRepeats);
     char what[64];
     std::snprintf(what, sizeof what, "listing, ratio %u vs %u pages", s.scaleLarge, s.scaleSmall);
     row(what, formatName(format), "ratio", large.ratio(), "ratio small", small.ratio(), "growth",
@@ -275,6 +276,7 @@ int run(int argc, wchar_t** argv)
             s.colourPages = 34;
             s.cellPages = 1;
             s.repeats = 1;
+            s.largeRepeats = 1;
         } else if (args[i] == L"--part" && i + 1 < args.size()) {
             s.part = args[++i];
         } else if (args[i] == L"--format" && i + 1 < args.size()) {
