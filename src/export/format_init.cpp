@@ -1,6 +1,5 @@
 // Format initialisation: a format index becomes an export handle, which is the format's exporter.
 
-#include "foundation/record_fields.h"
 #include "export/boundary.h"
 #include "export/factories.h"
 #include "export/format_table.h"
@@ -8,6 +7,8 @@
 #include "foundation/files.h"
 #include "foundation/guard.h"
 #include "foundation/logger.h"
+#include "foundation/record_fields.h"
+#include "foundation/settings_keys.h"
 #include "resources/resource_ids.h"
 
 #include <memory>
@@ -27,10 +28,6 @@ constexpr std::uint32_t kLoadCapacity = 1024;
 constexpr wchar_t kRtfPattern[] = L"*.rtf";
 constexpr wchar_t kRtfExtension[] = L"rtf";
 
-constexpr wchar_t kEditableSettingsKey[] =
-    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable";
-constexpr wchar_t kEliminateBlankLines[] = L"EliminateBlankLinesToFitPage";
-constexpr wchar_t kPageHeightErrorFactor[] = L"PageHeightErrorFactor";
 constexpr DWORD kDefaultErrorFactor = 300;
 constexpr DWORD kMaxErrorFactor = 1440;
 
@@ -79,12 +76,12 @@ void applyPageHeightSettings(const FormatBinding& binding, RTFBaseExporter& expo
     if (!binding.setPageHeightOptions)
         return;
     BOOL eliminate = FALSE;
-    if (!readMachineThenUser(RegReadBool, kEliminateBlankLines, &eliminate))
+    if (!readMachineThenUser(RegReadBool, kEliminateBlankLinesValue, &eliminate))
         return;
     DWORD factor = kDefaultErrorFactor;
     if (eliminate) {
         DWORD stored = 0;
-        if (readMachineThenUser(RegReadDWORD, kPageHeightErrorFactor, &stored))
+        if (readMachineThenUser(RegReadDWORD, kPageHeightErrorFactorValue, &stored))
             factor = (stored == 0 || stored > kMaxErrorFactor) ? kDefaultErrorFactor : stored;
     }
     binding.setPageHeightOptions(exporter, eliminate != FALSE, static_cast<std::uint16_t>(factor));

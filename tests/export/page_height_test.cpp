@@ -1,3 +1,5 @@
+#include "foundation/owners.h"
+#include "foundation/settings_keys.h"
 #include "test_exporter.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +12,6 @@ namespace {
 
 using testing::control;
 
-constexpr wchar_t kSettingsKey[] = L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable";
 constexpr wchar_t kScratchKey[] = L"Software\\qpe-export-tests";
 
 // Gives this process its own HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER, both empty, under a scratch key.
@@ -41,7 +42,7 @@ public:
         if (!value)
             return;
         HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(root, kSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
+        ASSERT_EQ(RegCreateKeyExW(root, kEditableSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
         RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof(DWORD));
         RegCloseKey(key);
     }
@@ -84,10 +85,10 @@ TEST(PageHeightSettings, ComeFromTheMachineThenTheUser)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PrivateRegistry registry;
-        PrivateRegistry::set(HKEY_LOCAL_MACHINE, L"EliminateBlankLinesToFitPage", c.machineSwitch);
-        PrivateRegistry::set(HKEY_CURRENT_USER, L"EliminateBlankLinesToFitPage", c.userSwitch);
-        PrivateRegistry::set(HKEY_LOCAL_MACHINE, L"PageHeightErrorFactor", c.machineFactor);
-        PrivateRegistry::set(HKEY_CURRENT_USER, L"PageHeightErrorFactor", c.userFactor);
+        PrivateRegistry::set(HKEY_LOCAL_MACHINE, kEliminateBlankLinesValue, c.machineSwitch);
+        PrivateRegistry::set(HKEY_CURRENT_USER, kEliminateBlankLinesValue, c.userSwitch);
+        PrivateRegistry::set(HKEY_LOCAL_MACHINE, kPageHeightErrorFactorValue, c.machineFactor);
+        PrivateRegistry::set(HKEY_CURRENT_USER, kPageHeightErrorFactorValue, c.userFactor);
         testing::resetControl();
         QPEFormatInitInfo info{};
         info.structSize = sizeof(info);
