@@ -2,6 +2,7 @@
 // The colours of the document, numbered in the order they are first used. A colour's RTF number is its index + 1,
 // since entry 0 of the RTF table is the automatic colour.
 
+#include "foundation/color.h"
 #include "rtfdoc/writer.h"
 
 #include <cstdint>
@@ -11,8 +12,6 @@
 
 namespace qpe {
 
-// A COLORREF that stands for no colour (the automatic one).
-constexpr COLORREF kNoColor = 0xFFFFFFFF;
 constexpr std::uint32_t kNoIndex = 0xFFFFFFFF;
 
 class CColorTable : public IRTFWritable
