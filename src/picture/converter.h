@@ -52,9 +52,14 @@ public:
     std::size_t jpegBufferCapacity() const noexcept { return jpegCapacity_; }
 
 private:
+    using Encoder = WinError (CImageConverter::*)(const CBlob& dib, CBlob& encoded);
+
     bool wants(std::uint32_t flag) const { return flags_ == kConvertAll || (flags_ & flag) != 0; }
     void compressRows(const std::uint8_t* dib, const DibLayout& layout);
     void encodePng(const std::uint8_t* dib, const DibLayout& layout);
+    // The metafile drawn into a bitmap, which encode turns into a JPEG or PNG; with the header of a bitmap found in it.
+    WinError emfToEncoded(Encoder encode, const CBlob& emf, CBlob& encoded, std::uint32_t colour, std::uint32_t widthPx,
+                          std::uint32_t heightPx, bool findDib, bool* dibFound, BITMAPINFOHEADER* dibHeader);
 
     bool jpegFailed_ = false;
     std::uint32_t flags_ = 0;

@@ -196,8 +196,9 @@ void copyFoundHeader(const CBlob& dib, BITMAPINFOHEADER& header)
 
 } // namespace
 
-WinError CImageConverter::emfToJpeg(const CBlob& emf, CBlob& jpeg, std::uint32_t colour, std::uint32_t widthPx,
-                                    std::uint32_t heightPx, bool findDib, bool* dibFound, BITMAPINFOHEADER* dibHeader)
+WinError CImageConverter::emfToEncoded(Encoder encode, const CBlob& emf, CBlob& encoded, std::uint32_t colour,
+                                       std::uint32_t widthPx, std::uint32_t heightPx, bool findDib, bool* dibFound,
+                                       BITMAPINFOHEADER* dibHeader)
 {
     if (emf.empty())
         return WinError::invalidParameter;
@@ -207,27 +208,23 @@ WinError CImageConverter::emfToJpeg(const CBlob& emf, CBlob& jpeg, std::uint32_t
         return status;
     if (dibFound)
         *dibFound = found;
-    const auto status = dibToJpeg(dib, jpeg);
+    const auto status = (this->*encode)(dib, encoded);
     if (status == WinError::ok && found && dibFound && dibHeader)
         copyFoundHeader(dib, *dibHeader);
     return status;
 }
 
+WinError CImageConverter::emfToJpeg(const CBlob& emf, CBlob& jpeg, std::uint32_t colour, std::uint32_t widthPx,
+                                    std::uint32_t heightPx, bool findDib, bool* dibFound, BITMAPINFOHEADER* dibHeader)
+{
+    return emfToEncoded(&CImageConverter::dibToJpeg, emf, jpeg, colour, widthPx, heightPx, findDib, dibFound,
+                        dibHeader);
+}
+
 WinError CImageConverter::emfToPng(const CBlob& emf, CBlob& png, std::uint32_t colour, std::uint32_t widthPx,
                                    std::uint32_t heightPx, bool findDib, bool* dibFound, BITMAPINFOHEADER* dibHeader)
 {
-    if (emf.empty())
-        return WinError::invalidParameter;
-    bool found = false;
-    CBlob dib;
-    if (const auto status = emfToDib(emf, dib, colour, widthPx, heightPx, findDib, &found); status != WinError::ok)
-        return status;
-    if (dibFound)
-        *dibFound = found;
-    const auto status = dibToPng(dib, png);
-    if (status == WinError::ok && found && dibFound && dibHeader)
-        copyFoundHeader(dib, *dibHeader);
-    return status;
+    return emfToEncoded(&CImageConverter::dibToPng, emf, png, colour, widthPx, heightPx, findDib, dibFound, dibHeader);
 }
 
 WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t widthTwips, std::int32_t heightTwips)
