@@ -20,6 +20,9 @@ constexpr std::uint16_t kListSize = sizeof(QPEExportFormatList);
 constexpr std::uint16_t kEntrySize = sizeof(QPEExportFormat);
 constexpr char kFormatFamilyId[8] = {'x', 'r', 't', 'f', 0, 0, 0, 0};
 constexpr std::uint16_t kLanguageNeutral = 0x400;
+// Capability bits of the two entries before any initialisation adds to them.
+constexpr std::uint16_t kExactBaseCapabilities = 0x0148;
+constexpr std::uint16_t kEditableBaseCapabilities = 0x0108;
 constexpr std::uint32_t kLoadCapacity = 1024;
 constexpr std::size_t kLocalizedBufferChars = kLoadCapacity + 1;
 
@@ -75,7 +78,7 @@ typename Forms<Char>::Format initialEntry(std::size_t slot)
     entry.formatIndex = slot == kExactSlot ? 0 : 1;
     entry.value20 = 1;
     entry.value24 = 2;
-    entry.capabilityFlags = slot == kExactSlot ? 0x0148 : 0x0108;
+    entry.capabilityFlags = slot == kExactSlot ? kExactBaseCapabilities : kEditableBaseCapabilities;
     entry.contentType = Forms<Char>::contentType;
     entry.defaultExtension = Forms<Char>::extension;
     entry.value48 = 1;
@@ -104,6 +107,14 @@ struct StaticTable
     // The flags change without the table's lock, so they are read and written atomically.
     std::atomic_ref<std::uint16_t> flags(std::size_t slot) { return std::atomic_ref(entries[slot].capabilityFlags); }
     std::atomic_ref<std::uint16_t> value50(std::size_t slot) { return std::atomic_ref(entries[slot].value50); }
+    // The entry as it stands now, still pointing at the table's texts.
+    typename Forms<Char>::Format snapshot(std::size_t slot)
+    {
+        typename Forms<Char>::Format entry = entries[slot];
+        entry.capabilityFlags = flags(slot).load();
+        entry.value50 = value50(slot).load();
+        return entry;
+    }
 };
 
 // A list handed to the host, with everything it points to.
@@ -203,9 +214,7 @@ std::unique_ptr<ListCopy<Char>> copyFormatList(StaticTable<Char>& table)
     std::memcpy(copy->list.formatFamilyId, kFormatFamilyId, sizeof(kFormatFamilyId));
     copy->entries.reserve(2);
     for (std::size_t slot : {kEditableSlot, kExactSlot}) {
-        typename Forms<Char>::Format entry = table.entries[slot];
-        entry.capabilityFlags = table.flags(slot).load();
-        entry.value50 = table.value50(slot).load();
+        typename Forms<Char>::Format entry = table.snapshot(slot);
         entry.name = copy->keep(copyText<Char>(entry.name));
         entry.description = copy->keep(copyText<Char>(entry.description));
         copy->entries.push_back(entry);
@@ -327,21 +336,13 @@ void CopyExactCapabilitiesToNarrow()
 QPEExportFormat StaticFormatEntry(std::size_t slot)
 {
     std::lock_guard lock(formats().exportsLock);
-    auto& table = formats().wide.table;
-    QPEExportFormat entry = table.entries[slot];
-    entry.capabilityFlags = table.flags(slot).load();
-    entry.value50 = table.value50(slot).load();
-    return entry;
+    return formats().wide.table.snapshot(slot);
 }
 
 QPEExportFormatA StaticFormatEntryA(std::size_t slot)
 {
     std::lock_guard lock(formats().exportsLock);
-    auto& table = formats().narrow.table;
-    QPEExportFormatA entry = table.entries[slot];
-    entry.capabilityFlags = table.flags(slot).load();
-    entry.value50 = table.value50(slot).load();
-    return entry;
+    return formats().narrow.table.snapshot(slot);
 }
 
 } // namespace qpe
