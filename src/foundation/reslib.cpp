@@ -1,5 +1,6 @@
 #include "foundation/reslib.h"
 
+#include "foundation/owners.h"
 #include "foundation/strutil.h"
 
 #include <cwchar>
@@ -47,12 +48,9 @@ HMODULE LoadResourceLibrary(HMODULE module, const wchar_t* baseName, const wchar
         names.push_back(base + code.substr(0, n));
     names.push_back(base + L"res");
     for (const auto& name : names) {
-        HMODULE library = loadFromFolder(folder, name);
-        if (!library)
-            continue;
-        if (hasRightVersion(library))
-            return library;
-        FreeLibrary(library);
+        UniqueModule library(loadFromFolder(folder, name));
+        if (library && hasRightVersion(library.get()))
+            return library.release();
     }
     return nullptr;
 }
