@@ -1,5 +1,6 @@
 #include "export/format_table.h"
 #include "export/module.h"
+#include "foundation/owners.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -116,9 +117,9 @@ TEST_F(ModuleTest, EveryThreadReturnsFromInitialisationWithTheModuleReady)
 // Modules with incomplete string tables are built beside this program.
 TEST_F(ModuleTest, AMissingFormatNameLeavesTheModuleUninitialised)
 {
-    const HMODULE module = LoadLibraryW(L"strings_without_editable_name.dll");
-    ASSERT_NE(module, nullptr);
-    setModuleInstance(module);
+    const UniqueModule module(LoadLibraryW(L"strings_without_editable_name.dll"));
+    ASSERT_TRUE(module);
+    setModuleInstance(module.get());
     EXPECT_EQ(QPEInitializeW(1), 7u);
     EXPECT_EQ(initializationCount(), 0);
     EXPECT_EQ(resourceSession(), nullptr);
@@ -129,14 +130,13 @@ TEST_F(ModuleTest, AMissingFormatNameLeavesTheModuleUninitialised)
     EXPECT_EQ(initializationCount(), 1);
     EXPECT_TRUE(wideNamesLoaded());
     QPETerminateW();
-    FreeLibrary(module);
 }
 
 TEST_F(ModuleTest, MissingDescriptionsAreEmptyTexts)
 {
-    const HMODULE module = LoadLibraryW(L"strings_without_descriptions.dll");
-    ASSERT_NE(module, nullptr);
-    setModuleInstance(module);
+    const UniqueModule module(LoadLibraryW(L"strings_without_descriptions.dll"));
+    ASSERT_TRUE(module);
+    setModuleInstance(module.get());
     ASSERT_EQ(QPEInitialize(1), 0u);
     EXPECT_STREQ(StaticFormatEntryA(kEditableSlot).name, "Editable");
     EXPECT_STREQ(StaticFormatEntryA(kEditableSlot).description, "");
@@ -146,7 +146,6 @@ TEST_F(ModuleTest, MissingDescriptionsAreEmptyTexts)
     EXPECT_STREQ(StaticFormatEntry(kExactSlot).description, L"");
     EXPECT_STREQ(StaticFormatEntry(kEditableSlot).description, L"");
     QPETerminateW();
-    FreeLibrary(module);
 }
 
 TEST_F(ModuleTest, PerThreadExportsDoNothingButAnswerOne)

@@ -23,15 +23,15 @@ public:
         RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
         machine_ = createScratch(L"\\machine");
         user_ = createScratch(L"\\user");
-        RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine_);
-        RegOverridePredefKey(HKEY_CURRENT_USER, user_);
+        RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine_.get());
+        RegOverridePredefKey(HKEY_CURRENT_USER, user_.get());
     }
     ~PrivateRegistry()
     {
         RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
         RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-        RegCloseKey(machine_);
-        RegCloseKey(user_);
+        machine_.reset();
+        user_.reset();
         RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
     }
     PrivateRegistry(const PrivateRegistry&) = delete;
@@ -41,22 +41,22 @@ public:
     {
         if (!value)
             return;
-        HKEY key = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(root, kEditableSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), 0);
-        RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof(DWORD));
-        RegCloseKey(key);
+        UniqueRegKey key;
+        ASSERT_EQ(RegCreateKeyExW(root, kEditableSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr),
+                  0);
+        RegSetValueExW(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof(DWORD));
     }
 
 private:
-    static HKEY createScratch(const wchar_t* leaf)
+    static UniqueRegKey createScratch(const wchar_t* leaf)
     {
-        HKEY key = nullptr;
+        UniqueRegKey key;
         RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kScratchKey) + leaf).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr);
+                        nullptr, key.put(), nullptr);
         return key;
     }
-    HKEY machine_ = nullptr;
-    HKEY user_ = nullptr;
+    UniqueRegKey machine_;
+    UniqueRegKey user_;
 };
 
 struct PageHeightCase

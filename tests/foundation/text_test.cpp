@@ -1,3 +1,4 @@
+#include "foundation/owners.h"
 #include "foundation/syscalls.h"
 #include "foundation/text.h"
 
@@ -134,10 +135,9 @@ TEST(Strings, BstrCopyAndNullSafeHelpers)
     WideArray copy;
     EXPECT_EQ(CopyBstrW(nullptr, copy), 0);
     EXPECT_FALSE(copy);
-    BSTR text = SysAllocString(L"hello");
-    EXPECT_EQ(CopyBstrW(text, copy), 5);
+    const UniqueBstr text(SysAllocString(L"hello"));
+    EXPECT_EQ(CopyBstrW(text.get(), copy), 5);
     EXPECT_STREQ(copy.get(), L"hello");
-    SysFreeString(text);
 
     EXPECT_EQ(SafeLengthW(nullptr), 0u);
     EXPECT_EQ(SafeLengthA("abc"), 3u);
