@@ -127,4 +127,19 @@ TEST(BitmapFiles, WindowsMetafileIsRendered)
     EXPECT_EQ(image.at(15, 5), (Rgb{0, 0, 255}));
     EXPECT_EQ(image.at(4, 5), (Rgb{255, 255, 255}));
     EXPECT_EQ(WmfToDib(CBlob{}, dib, 20, 10), WinError::invalidParameter);
+
+    // Records that do not chain up to the end record within the bytes are refused before GDI plays them.
+    const std::vector<std::uint8_t> sound(wmf.getData(), wmf.getData() + wmf.getSize());
+    for (const std::uint32_t words : {0u, 2u, 0x7FFFFFFFu}) {
+        std::vector<std::uint8_t> bytes = sound;
+        std::memcpy(bytes.data() + 18, &words, sizeof words);
+        CBlob broken;
+        std::memcpy(broken.prepare(bytes.size()), bytes.data(), bytes.size());
+        broken.setSize(bytes.size());
+        EXPECT_EQ(WmfToDib(broken, dib, 20, 10), WinError::invalidParameter) << words;
+    }
+    CBlob cut;
+    std::memcpy(cut.prepare(sound.size() - 6), sound.data(), sound.size() - 6);
+    cut.setSize(sound.size() - 6);
+    EXPECT_EQ(WmfToDib(cut, dib, 20, 10), WinError::invalidParameter);
 }
