@@ -134,6 +134,29 @@ bool recordsChainUp(const std::vector<uint8_t>& bytes)
     return false;
 }
 
+// Wine's GDI walks a Windows metafile by the sizes its records give without checking them, and stops the process on
+// one that reaches past the end. A sound one has its 18-byte header, then records of at least 3 words, each within
+// the bytes, up to the end record (function 0).
+bool wmfRecordsChainUp(const uint8_t* bytes, size_t size)
+{
+    constexpr size_t kHeaderBytes = 18;
+    if (size < kHeaderBytes)
+        return false;
+    size_t at = kHeaderBytes;
+    while (size - at >= 6) {
+        uint32_t words = 0;
+        uint16_t function = 0;
+        std::memcpy(&words, bytes + at, sizeof words);
+        std::memcpy(&function, bytes + at + 4, sizeof function);
+        if (words < 3 || words > (size - at) / 2)
+            return false;
+        if (function == 0)
+            return true;
+        at += size_t{words} * 2;
+    }
+    return false;
+}
+
 UniqueEnhMetaFile enhancedMetafile(const Picture& picture)
 {
     const std::vector<uint8_t>& bytes = picture.data;
@@ -151,6 +174,8 @@ UniqueEnhMetaFile enhancedMetafile(const Picture& picture)
     // Twips to hundredths of a millimetre.
     METAFILEPICT frame{MM_ANISOTROPIC, MulDiv(picture.naturalWidth, 2540, 1440),
                        MulDiv(picture.naturalHeight, 2540, 1440), nullptr};
+    if (!wmfRecordsChainUp(bytes.data() + skip, bytes.size() - skip))
+        return UniqueEnhMetaFile();
     return UniqueEnhMetaFile(
         SetWinMetaFileBits(static_cast<UINT>(bytes.size() - skip), bytes.data() + skip, nullptr, &frame));
 }
