@@ -2,6 +2,8 @@
 // Owners of Windows resources. Each releases what it holds exactly once; none can be copied, all can be moved.
 // Interface pointers are held in Microsoft::WRL::ComPtr.
 
+#include <cstdlib>
+#include <memory>
 #include <objbase.h>
 #include <oleauto.h>
 #include <utility>
@@ -277,5 +279,13 @@ public:
 private:
     CRITICAL_SECTION section_;
 };
+
+// A block from malloc or calloc: the records that module and host hand each other to free.
+struct MallocFree
+{
+    void operator()(void* block) const noexcept { std::free(block); }
+};
+template <typename T>
+using UniqueMalloc = std::unique_ptr<T, MallocFree>;
 
 } // namespace qpe

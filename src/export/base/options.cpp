@@ -99,11 +99,6 @@ bool IsValidOptionsRecord(const void* record)
     return IsAccessibleRecord(record, sizeof(std::uint16_t), false) && *static_cast<const std::uint16_t*>(record) >= 1;
 }
 
-void MallocFree::operator()(void* block) const noexcept
-{
-    std::free(block);
-}
-
 OptionsBlock NewOptionsBlock()
 {
     OptionsBlock block(static_cast<QPEFormatOptions*>(std::calloc(1, kOptionsRecordSize)));

@@ -3,6 +3,7 @@
 // reader applies to one, and the options text of the editable format. Blocks handed to the host come from malloc
 // and go back through free (QPEFreeFormatOptions).
 
+#include "foundation/owners.h"
 #include "foundation/status.h"
 
 #include <cstddef>
@@ -38,11 +39,7 @@ std::size_t EditableOptionsRecordSize(const std::uint16_t* record);
 bool IsValidOptionsRecord(const void* record);
 
 // ---- Blocks ----------------------------------------------------------------------------------------------------
-struct MallocFree
-{
-    void operator()(void* block) const noexcept;
-};
-using OptionsBlock = std::unique_ptr<QPEFormatOptions, MallocFree>;
+using OptionsBlock = UniqueMalloc<QPEFormatOptions>;
 
 // A new zero-filled block with version 1; null when no memory can be had.
 OptionsBlock NewOptionsBlock();

@@ -3,8 +3,8 @@
 // ones it was given, and converts what the host gives back.
 
 #include "export/narrow/converter.h"
+#include "foundation/owners.h"
 
-#include <cstdlib>
 #include <memory>
 
 namespace qpe {
@@ -194,12 +194,6 @@ std::uint32_t record96144(void* context, QPEHostRecord96* source, void* argument
                     : kNotAvailable;
 }
 
-// The module's allocator, with which the host made a result that it leaves to the module.
-struct ModuleAllocatorRelease
-{
-    void operator()(void* block) const noexcept { std::free(block); }
-};
-
 enum class HostResult
 {
     kept,     // the host keeps its result
@@ -217,7 +211,8 @@ std::uint32_t get144b(void* context, void* source144, QPEHostRecord144b** result
         return kNotAvailable;
     QPEHostRecord144bA* narrow = nullptr;
     const std::uint32_t status = callback(host, narrowOf144(source144), &narrow);
-    std::unique_ptr<QPEHostRecord144bA, ModuleAllocatorRelease> released;
+    // The host made a result that it leaves to the module with the module's allocator.
+    UniqueMalloc<QPEHostRecord144bA> released;
     if (Release == HostResult::released && status == 0)
         released.reset(narrow);
     return handOut(bridge, status, narrow, result, RecordId::HostRecord144b, Keep::handedOver);
