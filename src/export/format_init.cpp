@@ -24,7 +24,6 @@ namespace qpe {
 
 namespace {
 
-constexpr std::uint32_t kLoadCapacity = 1024;
 constexpr wchar_t kRtfPattern[] = L"*.rtf";
 constexpr wchar_t kRtfExtension[] = L"rtf";
 
@@ -36,11 +35,6 @@ struct ExporterDeleter
     void operator()(RTFBaseExporter* exporter) const noexcept { delete exporter; }
 };
 using ExporterOwner = std::unique_ptr<RTFBaseExporter, ExporterDeleter>;
-
-std::uint16_t languageOf(std::uint32_t locale)
-{
-    return static_cast<std::uint16_t>(locale & 0xFFFF);
-}
 
 // Only whether the component can be created counts.
 bool capabilityProbeAvailable()
@@ -56,8 +50,8 @@ Status BuildFileTypeList(FileTypeList& list, std::uint32_t locale)
     wchar_t title[kLoadCapacity] = {};
     wchar_t filterName[kLoadCapacity] = {};
     const RMSession session = resourceSession();
-    if (!RMLoadString(session, languageOf(locale), IDS_FILE_DIALOG_TITLE, title, kLoadCapacity) ||
-        !RMLoadString(session, languageOf(locale), IDS_FILE_FILTER_NAME, filterName, kLoadCapacity))
+    if (!RMLoadString(session, LanguageOfLocale(locale), IDS_FILE_DIALOG_TITLE, title, kLoadCapacity) ||
+        !RMLoadString(session, LanguageOfLocale(locale), IDS_FILE_FILTER_NAME, filterName, kLoadCapacity))
         return Status::notAvailable;
     list.fill(0, kRtfPattern, kRtfExtension, title, filterName);
     return Status::ok;
@@ -101,7 +95,7 @@ Status initExportFormat(HWND parentWindow, const QPEFormatInitInfo* initInfo, st
     const bool editable = formatIndex == 1;
 
     const std::uint32_t locale = fieldOr(initInfo, &QPEFormatInitInfo::localeId, kDefaultLocale);
-    const HMODULE resourceModule = RMGetResDLLInstance(resourceSession(), languageOf(locale));
+    const HMODULE resourceModule = RMGetResDLLInstance(resourceSession(), LanguageOfLocale(locale));
     RTFBaseExporter* created = nullptr;
     if (const Status status = binding->create(moduleInstance(), resourceModule, parentWindow, initInfo,
                                               kComponentInterfaceVersion, hostVersion(), &created);

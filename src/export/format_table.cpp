@@ -23,7 +23,6 @@ constexpr std::uint16_t kLanguageNeutral = 0x400;
 // Capability bits of the two entries before any initialisation adds to them.
 constexpr std::uint16_t kExactBaseCapabilities = 0x0148;
 constexpr std::uint16_t kEditableBaseCapabilities = 0x0108;
-constexpr std::uint32_t kLoadCapacity = 1024;
 constexpr std::size_t kLocalizedBufferChars = kLoadCapacity + 1;
 
 template <typename Char>
@@ -243,7 +242,7 @@ Status localizeFormatList(std::uint32_t locale, ListCopy<Char>& copy)
     editable->description = emptyBuffer();
 
     const RMSession session = resourceSession();
-    const auto language = static_cast<std::uint16_t>(locale & 0xFFFF);
+    const auto language = LanguageOfLocale(locale);
     const bool named = Forms<Char>::load(session, language, IDS_EXACT_FORMAT_NAME, exact->name) &&
                        Forms<Char>::load(session, language, IDS_EDITABLE_FORMAT_NAME, editable->name);
     if (!named)

@@ -11,6 +11,13 @@
 namespace qpe {
 
 inline constexpr std::uint32_t kDefaultLocale = 0x400;
+// Room for one string loaded through the resource manager, in characters.
+inline constexpr std::uint32_t kLoadCapacity = 1024;
+
+inline std::uint16_t LanguageOfLocale(std::uint32_t locale)
+{
+    return static_cast<std::uint16_t>(locale & 0xFFFF);
+}
 
 // Positions in the list, not format indexes.
 inline constexpr std::size_t kEditableSlot = 0;
