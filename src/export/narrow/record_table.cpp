@@ -198,8 +198,10 @@ void before96(Conversion&, const Readable& source, std::byte* wide, ConversionCo
 
 void before104(Conversion&, const Readable& source, std::byte* wide, ConversionContext& context)
 {
+    // A host record that ends before value96 has none.
+    constexpr std::size_t kValue96End = offsetof(QPEHostRecord104A, value96) + sizeof(std::uint32_t);
     auto* record = reinterpret_cast<QPEHostRecord104*>(wide);
-    const bool complete = source.hostSize() >= 100 && record->value96 != 0;
+    const bool complete = source.hostSize() >= kValue96End && record->value96 != 0;
     if (!complete) {
         if (record->value56 != 0)
             ++record->count24;
