@@ -6,6 +6,8 @@
 #include <qpe/records.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace qpe {
@@ -93,21 +95,50 @@ Status SpoolNode::close()
     return Status::ok;
 }
 
-// Every byte of the body passes here, so the count is kept without a branch per byte. A byte after a backslash is
-// a control symbol: an escaped brace or backslash opens and closes nothing.
+namespace {
+
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+
+// The high bit of each byte of `word` that equals `c`, exactly: no carry crosses from one byte to the next.
+std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char c)
+{
+    const std::uint64_t x = word ^ (kEveryByte * c);
+    return ~(((x & kLowBits) + kLowBits) | x | kLowBits);
+}
+
+} // namespace
+
+// Every byte of the body passes here, so stretches of eight bytes without a brace or a backslash are passed over
+// whole. A byte after a backslash is a control symbol: an escaped brace or backslash opens and closes nothing.
 void SpoolNode::trackGroups(const char* bytes, std::uint32_t count)
 {
-    int open = openGroups_;
-    bool escaped = afterBackslash_;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const char c = bytes[i];
-        const bool counts = !escaped;
-        open += counts & (c == '{');
-        open -= counts & (c == '}') & (open > 0);
-        escaped = counts & (c == '\\');
+    std::uint32_t i = 0;
+    while (i < count) {
+        if (afterBackslash_) {
+            afterBackslash_ = false;
+            ++i;
+            continue;
+        }
+        if (count - i >= sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, sizeof word);
+            const std::uint64_t marks = bytesEqualTo(word, '\\') | bytesEqualTo(word, '{') | bytesEqualTo(word, '}');
+            if (marks == 0) {
+                i += sizeof word;
+                continue;
+            }
+            // Bytes are read from memory lowest first.
+            i += static_cast<std::uint32_t>(std::countr_zero(marks)) / 8;
+        }
+        const char c = bytes[i++];
+        if (c == '\\')
+            afterBackslash_ = true;
+        else if (c == '{')
+            ++openGroups_;
+        else if (c == '}' && openGroups_ > 0)
+            --openGroups_;
     }
-    openGroups_ = open;
-    afterBackslash_ = escaped;
 }
 
 TempFileSpool::~TempFileSpool()

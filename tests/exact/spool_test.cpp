@@ -148,5 +148,27 @@ TEST(Spool, GroupTrackingIgnoresEscapedBraces)
     EXPECT_EQ(node.openGroups(), 2);
 }
 
+// Braces and backslashes anywhere in long pieces, also where a backslash ends one piece and escapes the next.
+TEST(Spool, GroupTrackingAcrossLongPiecesAndTheirEnds)
+{
+    const struct
+    {
+        std::vector<std::string> pieces;
+        int open;
+    } cases[] = {
+        {{"abcdefgh{ijklmnop{qrstuvwx}yz"}, 1},
+        {{"12345678\\", "{abc}"}, 0},
+        {{"}}}}}}}}}{"}, 1},
+        {{"{{{{{{{{{{{{", "\\\\}\\{\\}1234567"}, 11},
+        {{"{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}", "{\\pard\\plain text\\par}"}, 1},
+    };
+    for (const auto& c : cases) {
+        SpoolNode node(0, 0);
+        for (const std::string& piece : c.pieces)
+            node.trackGroups(piece.data(), static_cast<std::uint32_t>(piece.size()));
+        EXPECT_EQ(node.openGroups(), c.open) << c.pieces.front();
+    }
+}
+
 } // namespace
 } // namespace qpe::test
