@@ -1,5 +1,5 @@
-#include "foundation/owners.h"
 #include "foundation/settings_keys.h"
+#include "scratch_registry.h"
 #include "test_exporter.h"
 
 #include <gtest/gtest.h>
@@ -12,52 +12,12 @@ namespace {
 
 using testing::control;
 
-constexpr wchar_t kScratchKey[] = L"Software\\qpe-export-tests";
-
-// Gives this process its own HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER, both empty, under a scratch key.
-class PrivateRegistry
+// Stores a value under the editable format's key, unless the case leaves it out.
+void store(HKEY root, const wchar_t* name, std::optional<DWORD> value)
 {
-public:
-    PrivateRegistry()
-    {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-        machine_ = createScratch(L"\\machine");
-        user_ = createScratch(L"\\user");
-        RegOverridePredefKey(HKEY_LOCAL_MACHINE, machine_.get());
-        RegOverridePredefKey(HKEY_CURRENT_USER, user_.get());
-    }
-    ~PrivateRegistry()
-    {
-        RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
-        RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-        machine_.reset();
-        user_.reset();
-        RegDeleteTreeW(HKEY_CURRENT_USER, kScratchKey);
-    }
-    PrivateRegistry(const PrivateRegistry&) = delete;
-    PrivateRegistry& operator=(const PrivateRegistry&) = delete;
-
-    static void set(HKEY root, const wchar_t* name, std::optional<DWORD> value)
-    {
-        if (!value)
-            return;
-        UniqueRegKey key;
-        ASSERT_EQ(RegCreateKeyExW(root, kEditableSettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, key.put(), nullptr),
-                  0);
-        RegSetValueExW(key.get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&*value), sizeof(DWORD));
-    }
-
-private:
-    static UniqueRegKey createScratch(const wchar_t* leaf)
-    {
-        UniqueRegKey key;
-        RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kScratchKey) + leaf).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, key.put(), nullptr);
-        return key;
-    }
-    UniqueRegKey machine_;
-    UniqueRegKey user_;
-};
+    if (value)
+        testing::ScratchRegistry::setDWORD(root, kEditableSettingsKey, name, *value);
+}
 
 struct PageHeightCase
 {
@@ -84,11 +44,11 @@ TEST(PageHeightSettings, ComeFromTheMachineThenTheUser)
     ASSERT_EQ(QPEInitializeW(1), 0u);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PrivateRegistry registry;
-        PrivateRegistry::set(HKEY_LOCAL_MACHINE, kEliminateBlankLinesValue, c.machineSwitch);
-        PrivateRegistry::set(HKEY_CURRENT_USER, kEliminateBlankLinesValue, c.userSwitch);
-        PrivateRegistry::set(HKEY_LOCAL_MACHINE, kPageHeightErrorFactorValue, c.machineFactor);
-        PrivateRegistry::set(HKEY_CURRENT_USER, kPageHeightErrorFactorValue, c.userFactor);
+        const testing::ScratchRegistry registry;
+        store(HKEY_LOCAL_MACHINE, kEliminateBlankLinesValue, c.machineSwitch);
+        store(HKEY_CURRENT_USER, kEliminateBlankLinesValue, c.userSwitch);
+        store(HKEY_LOCAL_MACHINE, kPageHeightErrorFactorValue, c.machineFactor);
+        store(HKEY_CURRENT_USER, kPageHeightErrorFactorValue, c.userFactor);
         testing::resetControl();
         QPEFormatInitInfo info{};
         info.structSize = sizeof(info);
