@@ -9,6 +9,9 @@ namespace qpe {
 
 namespace {
 
+// Under \slmult1 a line spacing of 240 is single spacing.
+constexpr int kSingleLineSpacing = 240;
+
 void formatWord(char* text, std::size_t size, const char* word, std::int32_t value)
 {
     std::snprintf(text, size, "%s%ld", word, static_cast<long>(value));
@@ -190,7 +193,7 @@ WinError CRTFParagraphFormatState::setLineSpacingMultiple(float multiple)
     if (!exactSpacingActive_ && lineSpacingMultiple_ == multiple)
         return WinError::ok;
     char text[48];
-    std::snprintf(text, sizeof text, "\\sl%d\\slmult1", static_cast<int>(240 * multiple));
+    std::snprintf(text, sizeof text, "\\sl%d\\slmult1", static_cast<int>(kSingleLineSpacing * multiple));
     if (const auto status = emit(text); !succeeded(status))
         return status;
     lineSpacingMultiple_ = multiple;
