@@ -3,6 +3,8 @@
 set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 qpe_setup || exit 1
+# The fault tests also run on the checked build, which traps undefined behaviour; only their targets are built.
+qpe_build_checked system_fault_tests system_mutation_tests system_thread_tests || exit 1
 
 status=0
 "$qpe_root/scripts/check-format.sh" || status=1
@@ -12,8 +14,13 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     wineserver -p
     # Start the prefix'"'"'s services now, so that they do not hold the pipes of a test open.
     wine cmd /c exit </dev/null >/dev/null 2>&1
-    ctest --test-dir "$1" --output-on-failure -j "$(nproc)"
-    rc=$?
+    rc=0
+    if [ "$2" != "$1" ]; then
+        echo "fault tests of the checked build:"
+        ctest --test-dir "$2" --output-on-failure -j "$(nproc)" -L faults || rc=1
+        echo "all tests of the default build:"
+    fi
+    ctest --test-dir "$1" --output-on-failure -j "$(nproc)" || rc=1
     wineserver -k
-    exit $rc' _ "$qpe_build" || status=1
+    exit $rc' _ "$qpe_build" "$qpe_checked_build" || status=1
 exit $status

@@ -4,6 +4,7 @@
 #
 # QPE_BUILD_DIR  build folder (default build); the Wine prefix lives in it as wine/
 # QPE_PRESET     CMake preset (default: default)
+# The checked build (preset checked, for the fault tests) lives in checked/ inside the build folder.
 
 qpe_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 qpe_preset=${QPE_PRESET:-default}
@@ -13,6 +14,11 @@ elif [ "$qpe_preset" = default ]; then
     qpe_build=$qpe_root/build
 else
     qpe_build=$qpe_root/build/$qpe_preset
+fi
+if [ "$qpe_preset" = default ]; then
+    qpe_checked_build=$qpe_build/checked
+else
+    qpe_checked_build=$qpe_build
 fi
 qpe_logs=$qpe_root/build/logs
 # A build alone on the machine (CI) may use every core.
@@ -60,6 +66,14 @@ qpe_build_all() {
         qpe_step configure cmake --preset "$qpe_preset" -B "$qpe_build" || return 1
     fi
     qpe_step build cmake --build "$qpe_build" || return 1
+}
+
+# qpe_build_checked TARGET...: the checked build of these targets, configured once.
+qpe_build_checked() {
+    if [ ! -f "$qpe_checked_build/build.ninja" ]; then
+        qpe_step configure-checked cmake --preset checked -B "$qpe_checked_build" || return 1
+    fi
+    qpe_step build-checked cmake --build "$qpe_checked_build" --target "$@" || return 1
 }
 
 # The private prefix, with the page modellers registered in it.

@@ -308,6 +308,12 @@ def main():
     convert = subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to",
                               "pdf", "--outdir", str(work)] + [str(d[0]) for d in documents],
                              capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=600)
+    # On a loaded machine LibreOffice now and then gives up on a document of a batch; those are converted again once.
+    missing = [str(d[0]) for d in documents if not d[0].with_suffix(".pdf").exists()]
+    if missing:
+        convert = subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to",
+                                  "pdf", "--outdir", str(work)] + missing,
+                                 capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=600)
     for rtf, form, pages in documents:
         pdf = rtf.with_suffix(".pdf")
         if not pdf.exists():
