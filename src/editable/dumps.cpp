@@ -6,6 +6,7 @@
 #include "foundation/files.h"
 #include "foundation/printf.h"
 #include "foundation/settings.h"
+#include "foundation/settings_keys.h"
 
 #include <algorithm>
 
@@ -15,8 +16,6 @@ namespace qpe {
 
 namespace {
 
-constexpr const wchar_t* kDebugKey =
-    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable\\Debug";
 constexpr std::uint32_t kLowestCharsPerInch = 12;
 constexpr double kTwipsPerInch = 1440.0;
 // CR, LF and the terminating zero after the characters of a line.
@@ -26,7 +25,7 @@ constexpr std::size_t kLineEndChars = 3;
 
 void RTFEditableExporter::readDebugSettings()
 {
-    CWin32RegistryLocation debug(HKEY_LOCAL_MACHINE, kDebugKey, KEY_READ);
+    CWin32RegistryLocation debug(HKEY_LOCAL_MACHINE, kEditableDebugKey, KEY_READ);
     if (debug.open() != WinError::ok)
         return;
     BOOL dump = FALSE;

@@ -5,6 +5,7 @@
 
 #include "foundation/record_fields.h"
 #include "foundation/settings.h"
+#include "foundation/settings_keys.h"
 #include "rtfdoc/job_writer.h"
 
 #include <qpe/ids.h>
@@ -14,9 +15,6 @@
 namespace qpe {
 
 namespace {
-
-constexpr const wchar_t* kSettingsKey =
-    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable";
 
 constexpr std::array<std::uint32_t, QPE_LINE_MODEL_SETTING_COUNT> kLineModelSettings = {1, 0,   1,  1, 0, 0, 1,
                                                                                         1, 100, 40, 0, 0, 0, 0};
@@ -105,7 +103,7 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* job)
     if (document.open(tempDirectory.c_str()) != WinError::ok)
         return failJobStart(nullptr);
 
-    CWin32RegistryLocation settings(HKEY_LOCAL_MACHINE, kSettingsKey, KEY_READ);
+    CWin32RegistryLocation settings(HKEY_LOCAL_MACHINE, kEditableSettingsKey, KEY_READ);
     if (settings.open() == WinError::ok) {
         DWORD value = 0;
         if (settings.getDWORD(L"DoNotBalanceSBCSAndDBCS", &value) == WinError::ok)

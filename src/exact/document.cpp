@@ -179,7 +179,7 @@ Status RTFPageFormatter::writeDocumentFormat()
 {
     return guarded([&] {
         std::uint32_t noBalance = 0;
-        ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kRTFSettingsKey, L"DoNotBalanceSBCSAndDBCS", &noBalance);
+        ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kExactSettingsKey, L"DoNotBalanceSBCSAndDBCS", &noBalance);
         check(writePaperSize());
         check(writeMargin(L'l', static_cast<std::int32_t>(documentLeftMargin)));
         check(writeMargin(L'r', static_cast<std::int32_t>(documentRightMargin)));

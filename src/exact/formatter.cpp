@@ -72,9 +72,9 @@ double readPoints(const std::string& text)
 bool ReadUseOriginalHyphen()
 {
     std::uint32_t value = 0;
-    if (ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kRTFSettingsKey, L"UseOriginalHyphen", &value) != WinError::ok) {
+    if (ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kExactSettingsKey, L"UseOriginalHyphen", &value) != WinError::ok) {
         value = 0;
-        ReadRTFRegistryDWORD(HKEY_CURRENT_USER, kRTFSettingsKey, L"UseOriginalHyphen", &value);
+        ReadRTFRegistryDWORD(HKEY_CURRENT_USER, kExactSettingsKey, L"UseOriginalHyphen", &value);
     }
     return value != 0;
 }
@@ -185,8 +185,8 @@ Status RTFPageFormatter::initialize()
 
         reduceFontSizeBy = kDefaultReduceFontSizeBy;
         std::wstring text;
-        if (ReadRTFRegistryString(HKEY_LOCAL_MACHINE, kRTFSettingsKey, L"ReduceFontSizeBy", &text) != WinError::ok &&
-            ReadRTFRegistryString(HKEY_CURRENT_USER, kRTFSettingsKey, L"ReduceFontSizeBy", &text) != WinError::ok)
+        if (ReadRTFRegistryString(HKEY_LOCAL_MACHINE, kExactSettingsKey, L"ReduceFontSizeBy", &text) != WinError::ok &&
+            ReadRTFRegistryString(HKEY_CURRENT_USER, kExactSettingsKey, L"ReduceFontSizeBy", &text) != WinError::ok)
             return;
         if (text.empty())
             return;

@@ -8,7 +8,9 @@
 // object writer.
 
 #include "exact/spool.h"
+#include "foundation/color.h"
 #include "foundation/owners.h"
+#include "foundation/settings_keys.h"
 #include "foundation/status.h"
 
 #include <qpe/pagemodel.h>
@@ -50,7 +52,6 @@ enum class ObjectKind : std::uint32_t
     Group = 9,
 };
 
-constexpr COLORREF kNoColor = 0xFFFFFFFF;
 constexpr std::uint32_t kPictureEmpty = 7;
 constexpr std::uint32_t kPictureDib = 4;
 
@@ -371,9 +372,5 @@ bool NeedsRTFEscape(unsigned char byte);
 std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont);
 // The "UseOriginalHyphen" setting: under the machine's key, else the user's; clear when neither has it.
 bool ReadUseOriginalHyphen();
-
-// The key under which the page-exact writer's settings live, below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER.
-inline constexpr const wchar_t* kRTFSettingsKey =
-    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTF";
 
 } // namespace qpe

@@ -28,7 +28,7 @@ RegistrySandbox::~RegistrySandbox()
 HKEY RegistrySandbox::settingsKey(HKEY root)
 {
     HKEY key = nullptr;
-    RegCreateKeyExW(root == HKEY_LOCAL_MACHINE ? machine_ : user_, kRTFSettingsKey, 0, nullptr, REG_OPTION_VOLATILE,
+    RegCreateKeyExW(root == HKEY_LOCAL_MACHINE ? machine_ : user_, kExactSettingsKey, 0, nullptr, REG_OPTION_VOLATILE,
                     KEY_ALL_ACCESS, nullptr, &key, nullptr);
     return key;
 }
