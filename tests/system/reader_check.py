@@ -287,8 +287,8 @@ def main():
     work.mkdir(parents=True)
     failures = Failures()
     documents = []
-    for spec in args.jobs:
-        name, inputs = spec.split("=", 1)
+    for job in args.jobs:
+        name, inputs = job.split("=", 1)
         paths = []
         for item in inputs.split(","):
             item = Path(item)
