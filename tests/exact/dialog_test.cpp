@@ -5,6 +5,8 @@
 #include "exact_fixtures.h"
 #include "resources/resource_ids.h"
 
+#include "dialog_driver.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,72 +19,10 @@
 namespace qpe::test {
 namespace {
 
-struct FoundWindow
-{
-    const wchar_t* caption;
-    DWORD thread;
-    HWND window;
-};
-
-BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
-{
-    auto& wanted = *reinterpret_cast<FoundWindow*>(parameter);
-    wchar_t caption[256] = {};
-    wchar_t kind[64] = {};
-    GetWindowTextW(window, caption, 256);
-    GetClassNameW(window, kind, 64);
-    DWORD process = 0;
-    const DWORD thread = GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() && (wanted.thread == 0 || thread == wanted.thread) &&
-        std::wstring(kind) == L"#32770" && std::wstring(caption) == wanted.caption && IsWindowVisible(window)) {
-        wanted.window = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The visible dialog window of that caption, shown by that thread (0: any); null after thirty seconds. The first
-// window of a process in a new Wine prefix can take several seconds.
-HWND waitForDialog(const wchar_t* caption, DWORD thread = 0)
-{
-    for (int i = 0; i < 3000; ++i) {
-        FoundWindow found{caption, thread, nullptr};
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&found));
-        if (found.window)
-            return found.window;
-        Sleep(10);
-    }
-    return nullptr;
-}
-
-// A button that may end the dialog is clicked by a posted message: the dialog is gone before a sent one returns.
-void click(HWND dialog, int item)
-{
-    if (item == IDOK || item == IDCANCEL)
-        PostMessageW(GetDlgItem(dialog, item), BM_CLICK, 0, 0);
-    else
-        SendMessageW(GetDlgItem(dialog, item), BM_CLICK, 0, 0);
-}
-
-void type(HWND dialog, int item, const wchar_t* text)
-{
-    SetWindowTextW(GetDlgItem(dialog, item), text);
-}
-
 class PageRangeDialog : public testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Without a window manager, Wine waits two seconds for every managed window that goes away; the dialogs of
-        // this program need no window manager.
-        HKEY key = nullptr;
-        if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\exact_tests.exe\\X11 Driver", 0, nullptr,
-                            0, KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-            RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(L"N"), 2 * sizeof(wchar_t));
-            RegCloseKey(key);
-        }
-    }
+    static void SetUpTestSuite() { UseUnmanagedWindows(L"exact_tests.exe"); }
 
     PageRangeDialog()
     {
@@ -100,7 +40,7 @@ protected:
     {
         const DWORD self = GetCurrentThreadId();
         std::thread actor([&] {
-            if (HWND dialog = waitForDialog(L"Export options", self))
+            if (HWND dialog = WaitForDialog(L"Export options", self))
                 user(dialog);
         });
         const Status status = RunPageRangeDialog(exporter);
@@ -126,11 +66,11 @@ TEST_F(PageRangeDialog, StartsWithAllPagesAndOneToOne)
         allText = text;
         fromEnabled = IsWindowEnabled(GetDlgItem(dialog, IDC_PAGE_FROM));
         EXPECT_EQ(IsDlgButtonChecked(dialog, IDC_ALL_PAGES), BST_CHECKED);
-        click(dialog, IDC_PAGE_RANGE);
+        ClickItem(dialog, IDC_PAGE_RANGE);
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_PAGE_FROM)));
-        click(dialog, IDC_ALL_PAGES);
+        ClickItem(dialog, IDC_ALL_PAGES);
         EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_PAGE_TO)));
-        click(dialog, IDOK);
+        ClickItem(dialog, IDOK);
     });
     EXPECT_EQ(s, Status::ok);
     EXPECT_EQ(from, L"1");
@@ -144,10 +84,10 @@ TEST_F(PageRangeDialog, RangeToZeroMeansToTheEnd)
 {
     auto exporter = newExporter();
     const Status s = run(*exporter, [](HWND dialog) {
-        click(dialog, IDC_PAGE_RANGE);
-        type(dialog, IDC_PAGE_FROM, L"3");
-        type(dialog, IDC_PAGE_TO, L"0");
-        click(dialog, IDOK);
+        ClickItem(dialog, IDC_PAGE_RANGE);
+        TypeIntoItem(dialog, IDC_PAGE_FROM, L"3");
+        TypeIntoItem(dialog, IDC_PAGE_TO, L"0");
+        ClickItem(dialog, IDOK);
     });
     EXPECT_EQ(s, Status::ok);
     EXPECT_FALSE(exporter->isAllPages());
@@ -163,17 +103,17 @@ TEST_F(PageRangeDialog, BadRangeIsRefusedWithAMessageAndTheDialogStays)
     auto exporter = newExporter();
     bool messageShown = false;
     const Status s = run(*exporter, [&](HWND dialog) {
-        click(dialog, IDC_PAGE_RANGE);
-        type(dialog, IDC_PAGE_FROM, L"3");
-        type(dialog, IDC_PAGE_TO, L"2");
-        click(dialog, IDOK);
-        if (HWND message = waitForDialog(L"Error")) {
+        ClickItem(dialog, IDC_PAGE_RANGE);
+        TypeIntoItem(dialog, IDC_PAGE_FROM, L"3");
+        TypeIntoItem(dialog, IDC_PAGE_TO, L"2");
+        ClickItem(dialog, IDOK);
+        if (HWND message = WaitForDialog(L"Error")) {
             messageShown = true;
             SendMessageW(message, WM_COMMAND, IDOK, 0);
         }
         EXPECT_TRUE(IsWindowVisible(dialog));
-        type(dialog, IDC_PAGE_TO, L"4");
-        click(dialog, IDOK);
+        TypeIntoItem(dialog, IDC_PAGE_TO, L"4");
+        ClickItem(dialog, IDOK);
     });
     EXPECT_EQ(s, Status::ok);
     EXPECT_TRUE(messageShown);
@@ -189,12 +129,12 @@ TEST_F(PageRangeDialog, CancelAndZeroToZeroBothCancel)
         auto exporter = newExporter();
         const Status s = run(*exporter, [&](HWND dialog) {
             if (zeroRange) {
-                click(dialog, IDC_PAGE_RANGE);
-                type(dialog, IDC_PAGE_FROM, L"0");
-                type(dialog, IDC_PAGE_TO, L"0");
-                click(dialog, IDOK);
+                ClickItem(dialog, IDC_PAGE_RANGE);
+                TypeIntoItem(dialog, IDC_PAGE_FROM, L"0");
+                TypeIntoItem(dialog, IDC_PAGE_TO, L"0");
+                ClickItem(dialog, IDOK);
             } else {
-                click(dialog, IDCANCEL);
+                ClickItem(dialog, IDCANCEL);
             }
         });
         EXPECT_EQ(s, Status::cancelled);
@@ -207,8 +147,8 @@ TEST_F(PageRangeDialog, PromptedInitialisationThatIsCancelledFails)
     exporter->setPromptForOptions(true);
     const DWORD self = GetCurrentThreadId();
     std::thread actor([&] {
-        if (HWND dialog = waitForDialog(L"Export options", self))
-            click(dialog, IDCANCEL);
+        if (HWND dialog = WaitForDialog(L"Export options", self))
+            ClickItem(dialog, IDCANCEL);
     });
     EXPECT_EQ(exporter->initFormat(nullptr, nullptr), Status::cancelled);
     actor.join();
@@ -228,7 +168,7 @@ TEST_F(PageRangeDialog, TwoOpenDialogsEachKeepTheirOwnExporter)
     });
     while (!firstThread)
         Sleep(1);
-    HWND firstDialog = waitForDialog(L"Export options", firstThread);
+    HWND firstDialog = WaitForDialog(L"Export options", firstThread);
     ASSERT_NE(firstDialog, nullptr);
     std::atomic<DWORD> secondThread{0};
     std::thread two([&] {
@@ -237,18 +177,18 @@ TEST_F(PageRangeDialog, TwoOpenDialogsEachKeepTheirOwnExporter)
     });
     while (!secondThread)
         Sleep(1);
-    HWND secondDialog = waitForDialog(L"Export options", secondThread);
+    HWND secondDialog = WaitForDialog(L"Export options", secondThread);
     ASSERT_NE(secondDialog, nullptr);
-    click(secondDialog, IDC_PAGE_RANGE);
-    type(secondDialog, IDC_PAGE_FROM, L"5");
-    type(secondDialog, IDC_PAGE_TO, L"6");
-    click(secondDialog, IDOK);
+    ClickItem(secondDialog, IDC_PAGE_RANGE);
+    TypeIntoItem(secondDialog, IDC_PAGE_FROM, L"5");
+    TypeIntoItem(secondDialog, IDC_PAGE_TO, L"6");
+    ClickItem(secondDialog, IDOK);
     two.join();
 
-    click(firstDialog, IDC_PAGE_RANGE);
-    type(firstDialog, IDC_PAGE_FROM, L"1");
-    type(firstDialog, IDC_PAGE_TO, L"2");
-    click(firstDialog, IDOK);
+    ClickItem(firstDialog, IDC_PAGE_RANGE);
+    TypeIntoItem(firstDialog, IDC_PAGE_FROM, L"1");
+    TypeIntoItem(firstDialog, IDC_PAGE_TO, L"2");
+    ClickItem(firstDialog, IDOK);
     one.join();
 
     EXPECT_EQ(firstStatus, Status::ok);
