@@ -293,9 +293,12 @@ protected:
         const GuardedCopy guardedOptions(options.data(), options.size());
 
         runJob(*reinterpret_cast<const QPEFormatInitInfo*>(guardedInit.data()),
-               static_cast<std::int32_t>(mutator.below(2)), mutator.below(2) ? guardedOptions.data() : nullptr,
+               static_cast<std::int32_t>(mutator.below(2)), guardedOptions.data(),
                reinterpret_cast<const QPEJobInfo*>(guardedJob.data()));
     }
+
+    // Every job is given an options record: without one a format shows its options dialog, which waits for a user.
+    static constexpr QPEFormatOptions kAllPages{1};
 
     // A page whose one picture is a mutated bitmap or metafile, in either format.
     void picture(Mutator& mutator, bool metafile)
@@ -309,7 +312,7 @@ protected:
         QPEFormatInitInfo init{};
         init.structSize = sizeof init;
         CapturingJob output;
-        const auto status = runJob(init, static_cast<std::int32_t>(mutator.below(2)), nullptr, output.info(), &page);
+        const auto status = runJob(init, static_cast<std::int32_t>(mutator.below(2)), &kAllPages, output.info(), &page);
         if (status == 0) {
             EXPECT_NO_THROW(ParseRtf(output.bytes)) << type;
         }
