@@ -3,8 +3,8 @@
 #include "exact/exporter.h"
 
 #include "export/base/options.h"
-#include "foundation/record_fields.h"
 #include "foundation/guard.h"
+#include "foundation/record_fields.h"
 
 #include <qpe/ids.h>
 

@@ -1,7 +1,7 @@
 #include "export/narrow/system_records.h"
 
-#include "foundation/record_fields.h"
 #include "export/narrow/blocks.h"
+#include "foundation/record_fields.h"
 
 #include <algorithm>
 #include <cstddef>
