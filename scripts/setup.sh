@@ -34,7 +34,7 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
 
 qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm dpkg-dev googletest
               rapidjson-dev wine wine64 xvfb xauth clang-format
-              libreoffice-writer poppler-utils fonts-liberation)
+              python3 libreoffice-writer poppler-utils fonts-liberation)
 
 # qpe_step NAME COMMAND...: run a step with its output in a log; on failure say which step and where the log is.
 qpe_step() {
