@@ -30,11 +30,14 @@ mkdir -p "$qpe_logs"
 export WINEPREFIX=${WINEPREFIX:-$qpe_build/wine}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
+# The fonts in which LibreOffice sets the reader check's documents (pdffonts lists them): Liberation Sans from
+# version 2 on has the Vietnamese letters, DejaVu sets the Hebrew and Arabic, Droid Sans Fallback the Japanese and Korean.
+qpe_font_packages=(fonts-liberation2 fonts-dejavu-core fonts-droid-fallback)
 qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm dpkg-dev googletest
               rapidjson-dev wine wine64 xvfb xauth clang-format
-              python3 libreoffice-writer poppler-utils fonts-liberation)
+              python3 libreoffice-writer poppler-utils "${qpe_font_packages[@]}")
 
 # qpe_step NAME COMMAND...: run a step with its output in a log; on failure say which step and where the log is.
 qpe_step() {
@@ -63,7 +66,7 @@ qpe_install_packages() {
 
 qpe_build_all() {
     if [ ! -f "$qpe_build/build.ninja" ]; then
-        qpe_step configure cmake --preset "$qpe_preset" -B "$qpe_build" || return 1
+        qpe_step configure cmake --preset "$qpe_preset" -B "$qpe_build" -DQPE_WINE_PREFIX="$WINEPREFIX" || return 1
     fi
     qpe_step build cmake --build "$qpe_build" || return 1
 }
@@ -71,7 +74,7 @@ qpe_build_all() {
 # qpe_build_checked TARGET...: the checked build of these targets, configured once.
 qpe_build_checked() {
     if [ ! -f "$qpe_checked_build/build.ninja" ]; then
-        qpe_step configure-checked cmake --preset checked -B "$qpe_checked_build" || return 1
+        qpe_step configure-checked cmake --preset checked -B "$qpe_checked_build" -DQPE_WINE_PREFIX="$WINEPREFIX" || return 1
     fi
     qpe_step build-checked cmake --build "$qpe_checked_build" --target "$@" || return 1
 }
