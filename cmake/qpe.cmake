@@ -1,5 +1,16 @@
 # Helpers shared by every folder.
 
+# The Wine prefix in which the tests run: set-up makes it and registers the stand-in modellers there. The checked
+# build shares the prefix of the default build.
+set(QPE_WINE_PREFIX "${PROJECT_SOURCE_DIR}/build/wine" CACHE PATH "Wine prefix in which CTest runs the tests")
+
+# qpe_wine_environment(TEST...): what a test needs to run under Wine, so that CTest alone runs it as test.sh does.
+# A Wine variable exported in the caller's shell does not reach the test.
+function(qpe_wine_environment)
+    set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT
+        "WINEPREFIX=${QPE_WINE_PREFIX};WINEARCH=win64;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+endfunction()
+
 # qpe_test(NAME SOURCES... LIBS libs...): a GoogleTest program run under Wine by CTest, one process per program.
 function(qpe_test name)
     cmake_parse_arguments(arg "" "" "SOURCES;LIBS" ${ARGN})
@@ -7,4 +18,5 @@ function(qpe_test name)
     target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    qpe_wine_environment(${name})
 endfunction()

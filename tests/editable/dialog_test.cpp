@@ -24,6 +24,7 @@ class EditableDialog : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { UseUnmanagedWindows(L"editable_tests.exe"); }
+    void SetUp() override { ASSERT_TRUE(DisplayAvailable()) << kNoDisplay; }
 
     // Runs what shows the dialog while the user acts on it from another thread.
     template <typename Show>

@@ -23,6 +23,7 @@ class PageRangeDialog : public testing::Test
 {
 protected:
     static void SetUpTestSuite() { UseUnmanagedWindows(L"exact_tests.exe"); }
+    void SetUp() override { ASSERT_TRUE(DisplayAvailable()) << kNoDisplay; }
 
     PageRangeDialog()
     {

@@ -1,5 +1,6 @@
 #include "foundation/syscalls.h"
 
+#include "dialog_driver.h"
 #include "scratch.h"
 #include "strings.h"
 
@@ -9,6 +10,8 @@
 #include <string>
 
 using namespace qpe;
+using qpe::test::DisplayAvailable;
+using qpe::test::kNoDisplay;
 using qpe::testing::ScratchFolder;
 using qpe::testing::ScratchRegistry;
 
@@ -205,6 +208,7 @@ TEST(Choosers, Win9xFaceNameMustFitAnAnsiFont)
 
 TEST_P(Platforms, TextMessagesToControls)
 {
+    ASSERT_TRUE(DisplayAvailable()) << kNoDisplay;
     UniqueWindow edit(CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr));
     ASSERT_TRUE(edit);
     EXPECT_EQ(SendMessageAW(edit.get(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"caf\u00e9")), TRUE);

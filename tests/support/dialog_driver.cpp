@@ -35,6 +35,16 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
 
 } // namespace
 
+bool DisplayAvailable()
+{
+    static const bool available = [] {
+        UniqueWindow probe(
+            CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+        return static_cast<bool>(probe);
+    }();
+    return available;
+}
+
 HWND WaitForDialog(const wchar_t* caption, DWORD thread)
 {
     for (int i = 0; i < kPolls; ++i) {

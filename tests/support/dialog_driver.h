@@ -6,6 +6,12 @@
 
 namespace qpe::test {
 
+// Whether this process can make windows at all. Without a display Wine makes none, so a test that shows a dialog
+// checks this first and fails at once, with kNoDisplay, instead of waiting for a window that never comes.
+bool DisplayAvailable();
+inline constexpr char kNoDisplay[] =
+    "this test shows windows and needs a display, but no window can be made here: run it under xvfb-run -a";
+
 // The visible dialog of that caption shown by that thread (0: any) of this process; null after thirty seconds.
 // The first window of a process in a new Wine prefix can take several seconds.
 HWND WaitForDialog(const wchar_t* caption, DWORD thread = 0);
