@@ -31,6 +31,42 @@ RTL_FIRST, RTL_LAST = 0x0590, 0x08FF
 BIDI_CONTROLS = set("\u200e\u200f\u202a\u202b\u202c\u202d\u202e")
 
 
+# Time limits of the programs the check runs, in seconds: generous for a loaded machine, short of CTest's own limit.
+HOST_SECONDS = 120
+CONVERT_SECONDS = 300
+POPPLER_SECONDS = 60
+
+
+class Stop(Exception):
+    """A failure after which nothing further can be checked."""
+
+
+def run(command, seconds, **options):
+    """Runs a program with a time limit; reaching it stops the check with the program's name."""
+    try:
+        return subprocess.run(command, capture_output=True, stdin=subprocess.DEVNULL, timeout=seconds, **options)
+    except subprocess.TimeoutExpired:
+        raise Stop(f"{Path(command[0]).name} did not finish within {seconds} s: {' '.join(map(str, command))}")
+
+
+def poppler(tool, pdf, *options):
+    """What a poppler tool writes on its standard output for a PDF; the tool must succeed."""
+    done = run([tool, *options, str(pdf)] + (["-"] if tool == "pdftotext" else []), POPPLER_SECONDS)
+    if done.returncode != 0:
+        raise Stop(f"{tool} failed on {pdf}: {done.stderr.decode(errors='replace').strip()[-300:]}")
+    return done.stdout
+
+
+def fonts_of_page(pdf, page):
+    """The fonts in which the reader set one page of a PDF, as pdffonts names them."""
+    done = run(["pdffonts", "-f", str(page), "-l", str(page), str(pdf)], POPPLER_SECONDS)
+    out = done.stdout.decode(errors="replace")
+    if done.returncode != 0:
+        return f"not known ({done.stderr.decode(errors='replace').strip()})"
+    names = {line.split()[0].split("+")[-1] for line in out.splitlines()[2:] if line.strip()}
+    return ", ".join(sorted(names)) or "none"
+
+
 class Failures:
     def __init__(self):
         self.lines = []
@@ -162,7 +198,7 @@ class PdfPage:
 
 
 def read_pdf(path):
-    out = subprocess.run(["pdftotext", "-bbox", str(path), "-"], check=True, capture_output=True).stdout
+    out = poppler("pdftotext", path, "-bbox")
     # pdftotext writes XHTML; the document type declaration is all that ElementTree cannot take.
     text = re.sub(rb"<!DOCTYPE[^>]*>", b"", out).decode("utf-8")
     root = ElementTree.fromstring(text)
@@ -176,7 +212,7 @@ def read_pdf(path):
 
 
 def images_per_page(pdf):
-    out = subprocess.run(["pdfimages", "-list", str(pdf)], check=True, capture_output=True, text=True).stdout
+    out = poppler("pdfimages", pdf, "-list").decode()
     counts = {}
     for line in out.splitlines()[2:]:
         page = int(line.split()[0])
@@ -223,7 +259,8 @@ def check_exact(name, pages, pdf, failures):
             text = "".join(w[0] for piece in candidates for w in piece.words)
             for word in obj.words:
                 if not shows(word, text):
-                    failures.add(name, f"page {number}.{k + 1}: word {word!r} is missing")
+                    failures.add(name, f"page {number}.{k + 1}: word {word!r} is missing; the fonts of that PDF "
+                                       f"page: {fonts_of_page(pdf, index + k + 1)}")
             if obj.left_aligned:
                 first = obj.words[0]
                 places = [w for piece in candidates for w in piece.words if w[0] == first]
@@ -240,11 +277,21 @@ def check_exact(name, pages, pdf, failures):
 
 
 def check_editable(name, pages, pdf, failures):
-    # The raw text keeps the order in which the reader lays the paragraphs out.
-    raw = subprocess.run(["pdftotext", "-raw", str(pdf), "-"], check=True, capture_output=True, text=True).stdout
-    text = "".join(raw.split())
+    # The raw text keeps the order in which the reader lays the paragraphs out; pages end with a form feed.
+    raw = poppler("pdftotext", pdf, "-raw").decode("utf-8")
     # Arabic may come out as presentation forms; compatibility normalisation gives the letters back.
-    text = unicodedata.normalize("NFKC", "".join(c for c in text if c not in BIDI_CONTROLS))
+    page_texts = [unicodedata.normalize("NFKC", "".join(c for c in "".join(p.split()) if c not in BIDI_CONTROLS))
+                  for p in raw.split("\f")]
+    text = "".join(page_texts)
+
+    def page_at(offset):
+        end = 0
+        for number, page_text in enumerate(page_texts, 1):
+            end += len(page_text)
+            if offset < end:
+                return number
+        return max(1, len(page_texts) - 1)
+
     # Headers and footers repeat on every page of the reader's, wherever it breaks the flowing body: their words
     # must show, the body's in order.
     for page in pages:
@@ -263,24 +310,37 @@ def check_editable(name, pages, pdf, failures):
             found = text.find(word[::-1], start)
         if found < 0:
             before = " ".join(expected[max(0, i - 3):i])
-            failures.add(name, f"word {i + 1} {word!r} (after {before!r}) is missing or out of order")
+            page = page_at(position)
+            failures.add(name, f"word {i + 1} {word!r} (after {before!r}) is missing or out of order; the fonts of "
+                               f"PDF page {page}, where the words before it stand: {fonts_of_page(pdf, page)}")
             return
         position = max(position, found + len(word))
         if not rtl:
             rtl_start = position
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--host", required=True, help="rtfhost.exe of the build")
-    parser.add_argument("--work", required=True, help="folder for the documents")
-    parser.add_argument("jobs", nargs="+", help="NAME=FOLDER_OR_PAGE[,PAGE...]")
-    args = parser.parse_args()
+def export(host, form, rtf, paths):
+    """Has the host write one document; a host that fails or writes nothing stops the check with its own words."""
+    done = run(["wine", host, "--format", form, "-o", str(rtf)] + [str(p) for p in paths], HOST_SECONDS)
+    said = (done.stderr + done.stdout).decode(errors="replace").strip()[-600:]
+    if done.returncode != 0:
+        raise Stop(f"{rtf.stem}: the host failed with exit status {done.returncode}: {said}")
+    if not rtf.exists() or rtf.stat().st_size == 0:
+        raise Stop(f"{rtf.stem}: the host wrote no document: {said}")
 
-    for tool in ("wine", "soffice", "pdftotext", "pdfimages"):
+
+def convert(profile, work, documents):
+    """Converts the documents to PDF in one call of LibreOffice."""
+    if not documents:
+        raise Stop("there is no document to convert")
+    return run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to", "pdf",
+                "--outdir", str(work)] + [str(d) for d in documents], CONVERT_SECONDS, text=True)
+
+
+def check(args):
+    for tool in ("wine", "soffice", "pdftotext", "pdfimages", "pdffonts"):
         if not shutil.which(tool):
-            print(f"the reader check needs {tool}, which is not installed", file=sys.stderr)
-            return 1
+            raise Stop(f"the reader check needs {tool}, which is not installed")
 
     work = Path(args.work)
     shutil.rmtree(work, ignore_errors=True)
@@ -296,28 +356,20 @@ def main():
         pages = [json.loads(p.read_text(encoding="utf-8")) for p in paths]
         for form in ("exact", "editable"):
             rtf = work / f"{form}-{name}.rtf"
-            run = subprocess.run(["wine", args.host, "--format", form, "-o", str(rtf)] + [str(p) for p in paths],
-                                 capture_output=True, text=True, stdin=subprocess.DEVNULL)
-            if run.returncode != 0:
-                failures.add(rtf.stem, f"the host failed: {run.stderr.strip()[-300:]}")
-                continue
+            export(args.host, form, rtf, paths)
             documents.append((rtf, form, pages))
 
     # One conversion for all documents, with a profile of its own so that other conversions may run beside it.
     profile = tempfile.mkdtemp(prefix="lo-profile-", dir=work)
-    convert = subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to",
-                              "pdf", "--outdir", str(work)] + [str(d[0]) for d in documents],
-                             capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=600)
+    converted = convert(profile, work, [d[0] for d in documents])
     # On a loaded machine LibreOffice now and then gives up on a document of a batch; those are converted again once.
-    missing = [str(d[0]) for d in documents if not d[0].with_suffix(".pdf").exists()]
+    missing = [d[0] for d in documents if not d[0].with_suffix(".pdf").exists()]
     if missing:
-        convert = subprocess.run(["soffice", f"-env:UserInstallation=file://{profile}", "--headless", "--convert-to",
-                                  "pdf", "--outdir", str(work)] + missing,
-                                 capture_output=True, text=True, stdin=subprocess.DEVNULL, timeout=600)
+        converted = convert(profile, work, missing)
     for rtf, form, pages in documents:
         pdf = rtf.with_suffix(".pdf")
         if not pdf.exists():
-            failures.add(rtf.stem, f"LibreOffice made no PDF: {convert.stderr.strip()[-300:]}")
+            failures.add(rtf.stem, f"LibreOffice made no PDF: {converted.stderr.strip()[-300:]}")
         elif form == "exact":
             check_exact(rtf.stem, pages, pdf, failures)
         else:
@@ -327,6 +379,18 @@ def main():
         print(line)
     print(f"{len(documents)} documents read, {len(failures.lines)} failures")
     return 1 if failures.lines else 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--host", required=True, help="rtfhost.exe of the build")
+    parser.add_argument("--work", required=True, help="folder for the documents")
+    parser.add_argument("jobs", nargs="+", help="NAME=FOLDER_OR_PAGE[,PAGE...]")
+    try:
+        return check(parser.parse_args())
+    except Stop as stop:
+        print(f"reader check stopped: {stop}", file=sys.stderr)
+        return 1
 
 
 if __name__ == "__main__":
