@@ -32,9 +32,10 @@ export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
-# The fonts in which LibreOffice sets the reader check's documents (pdffonts lists them): Liberation Sans from
-# version 2 on has the Vietnamese letters, DejaVu sets the Hebrew and Arabic, Droid Sans Fallback the Japanese and Korean.
-qpe_font_packages=(fonts-liberation2 fonts-dejavu-core fonts-droid-fallback)
+# The fonts in which LibreOffice sets the reader check's documents (pdffonts lists them): Liberation Sans stands in
+# for Arial, and only its version 2 has the Vietnamese letters; DejaVu sets the Hebrew and Arabic, Droid Sans Fallback
+# the Japanese and Korean.
+qpe_font_packages=(fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-droid-fallback)
 qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm dpkg-dev googletest
               rapidjson-dev wine wine64 xvfb xauth clang-format
               python3 libreoffice-writer poppler-utils "${qpe_font_packages[@]}")
