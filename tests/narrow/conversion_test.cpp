@@ -1,6 +1,7 @@
 // Narrow host records become wide ones by the rules of their descriptions, and every wide record is released whole.
 
 #include "allocations.h"
+#include "guarded_memory.h"
 
 #include "export/narrow/blocks.h"
 #include "export/narrow/conversion.h"
@@ -333,6 +334,50 @@ TEST(RecordConversion, SomeSubRecordsAndBytesAreTakenOnlyWhenTheHostSaysSo)
     EXPECT_EQ(wideItem->record48, nullptr);
 }
 
+TEST(RecordConversion, TheFramesLayoutIsTakenOnlyWhenAllOfItsBytesCanBeRead)
+{
+    auto layout = sized<QPEHostRecord144aA>();
+    // A size word of 144 on 100 readable bytes, and a pointer into a page the process may not touch.
+    const test::GuardedCopy cut(&layout, 100);
+    const test::GuardedCopy nothing(nullptr, 0);
+    const test::GuardedCopy whole(&layout, sizeof layout);
+    const struct
+    {
+        const test::GuardedCopy& target;
+        bool taken;
+    } cases[] = {{cut, false}, {nothing, false}, {whole, true}};
+    for (const auto& c : cases) {
+        auto frame = sized<QPEHostRecord64bA>();
+        frame.record56 = reinterpret_cast<QPEHostRecord144aA*>(c.target.data());
+        const auto wide = QPE_CONVERT(HostRecord64b, &frame);
+        ASSERT_TRUE(wide) << c.target.size();
+        EXPECT_EQ(wide->record56 != nullptr, c.taken) << c.target.size();
+    }
+}
+
+TEST(RecordConversion, ANumberThatTheSizeWordCoversOnlyInPartIsAbsent)
+{
+    // Each record ends right before a page the process may not touch, so that no byte behind its size is read.
+    auto row = sized<QPEHostRecord48eA>();
+    row.value38 = 0xABCD;
+    for (const std::uint16_t size : {39, 40}) {
+        row.structSize = size;
+        const test::GuardedCopy host(&row, size);
+        const auto wide = QPE_CONVERT(HostRecord48e, reinterpret_cast<const QPEHostRecord48eA*>(host.data()));
+        ASSERT_TRUE(wide);
+        EXPECT_EQ(wide->value38, size >= 40 ? 0xABCD : 0) << size;
+    }
+    auto cell = sized<QPEHostRecord56cA>();
+    cell.value50 = 0xBEEF;
+    for (const std::uint16_t size : {51, 52}) {
+        cell.structSize = size;
+        const test::GuardedCopy host(&cell, size);
+        const auto wide = QPE_CONVERT(HostRecord56c, reinterpret_cast<const QPEHostRecord56cA*>(host.data()));
+        ASSERT_TRUE(wide);
+        EXPECT_EQ(wide->value50, size >= 52 ? 0xBEEF : 0) << size;
+    }
+}
+
 TEST(RecordConversion, EmptyTextsOfTheEntryRecordBecomeNull)
 {
     char empty[] = "";
@@ -489,6 +534,25 @@ TEST(NestedConversion, ADeepRecordConvertsWholeAndIsReleasedWithoutALeak)
     EXPECT_EQ(liveAllocations(), before);
 }
 
+TEST(NestedConversion, AChainDeeperThanTheLimitFailsLikeACycle)
+{
+    // Five records to a level: init record, group, item, element and nested init record.
+    constexpr std::size_t kRecordsPerLevel = 5;
+    constexpr std::size_t kLevelsWithin = kDeepestNesting / kRecordsPerLevel;
+    const std::int64_t before = liveAllocations();
+    {
+        const NestedInit within(kLevelsWithin);
+        const auto wide = QPE_CONVERT(FormatInitInfo, within.top());
+        EXPECT_TRUE(wide);
+    }
+    // One level more, and a chain of 2,000 records, which took the stack with it when nothing stopped it.
+    for (const std::size_t levels : {kLevelsWithin + 1, std::size_t{400}}) {
+        const NestedInit deep(levels);
+        EXPECT_EQ(A2WFormatInitInfo(nullptr, deep.top()), nullptr) << levels;
+    }
+    EXPECT_EQ(liveAllocations(), before);
+}
+
 TEST(NestedConversion, AFailureAtAnyAllocationReleasesWhatWasMade)
 {
     const NestedInit host(8);
@@ -552,13 +616,22 @@ TEST(FileTypeConversion, TextsConvertAndNullTextsStayNull)
     entry.filterPattern = pattern;
     QPEFileType* entries[] = {&entry};
     QPEFileTypeList list{};
-    list.structSize = 8; // older than the list's 16 bytes
     list.count = 1;
     list.fileTypes = entries;
-    list.structSize = sizeof list;
+    using NarrowList = std::unique_ptr<QPEFileTypeListA, void (*)(QPEFileTypeListA*)>;
 
-    const std::unique_ptr<QPEFileTypeListA, void (*)(QPEFileTypeListA*)> narrow(W2AFileTypeList(nullptr, &list),
-                                                                                FreeFileTypeListA);
+    // A list older than its 16 bytes, ending right before a page the process may not touch, has no entries.
+    list.structSize = 8;
+    const test::GuardedCopy older(&list, 8);
+    const NarrowList withoutEntries(W2AFileTypeList(nullptr, reinterpret_cast<const QPEFileTypeList*>(older.data())),
+                                    FreeFileTypeListA);
+    ASSERT_NE(withoutEntries, nullptr);
+    EXPECT_EQ(withoutEntries->structSize, 16);
+    EXPECT_EQ(withoutEntries->count, 1);
+    EXPECT_EQ(withoutEntries->fileTypes, nullptr);
+
+    list.structSize = sizeof list;
+    const NarrowList narrow(W2AFileTypeList(nullptr, &list), FreeFileTypeListA);
     ASSERT_NE(narrow, nullptr);
     EXPECT_EQ(narrow->structSize, 16);
     ASSERT_EQ(narrow->count, 1);

@@ -1,5 +1,6 @@
 #include "export/narrow/conversion.h"
 
+#include "export/base/options.h"
 #include "export/narrow/blocks.h"
 #include "export/narrow/system_records.h"
 
@@ -81,7 +82,7 @@ std::byte* Conversion::convert(RecordId id, const void* narrow, ConversionContex
 {
     if (!narrow)
         return nullptr;
-    if (std::find(path_.begin(), path_.end(), narrow) != path_.end())
+    if (path_.size() >= kDeepestNesting || std::find(path_.begin(), path_.end(), narrow) != path_.end())
         throw ConversionFailure{};
     const PathEntry entry(path_, narrow);
 
@@ -144,7 +145,9 @@ void Conversion::take(const RecordLayout& layout, const Field& field, const Read
         writeAt(wide, field.wide, convert(field.target, host, context));
         return;
     case Take::wholeRecord:
-        if (host && Readable(host, 2).hostSize() >= layoutOf(field.target).narrowSize)
+        // The host's size word is trusted only once all the bytes it must cover are known to be readable.
+        if (const std::size_t size = layoutOf(field.target).narrowSize;
+            IsAccessibleRecord(host, static_cast<std::uint32_t>(size), false) && Readable(host, 2).hostSize() >= size)
             writeAt(wide, field.wide, convert(field.target, host, context));
         return;
     case Take::recordIfFlag:

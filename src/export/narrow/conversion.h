@@ -48,8 +48,13 @@ private:
 struct ConversionFailure
 {};
 
+// Records nested deeper than this fail their conversion, as a cycle does: each level takes its own stack frame, and
+// no host nests its records anywhere near as deep.
+inline constexpr std::size_t kDeepestNesting = 300;
+
 // One conversion of a narrow record with everything it refers to. A record met again while its own conversion is
-// still under way would recurse without end, so it fails the conversion.
+// still under way would recurse without end, so it fails the conversion; so does a chain deeper than
+// kDeepestNesting.
 class Conversion
 {
 public:

@@ -161,6 +161,11 @@ constexpr Move moves96[] = {{0, 0, 16}, {24, 32, 72}};
 // The narrow record embeds a LOGFONTA, the wide one a LOGFONTW.
 constexpr Move moves144b[] = {{0, 0, 16}, {80, 112, 8}, {88, 120, 4}, {104, 136, 4}};
 constexpr SizeGate gates144a[] = {{108, 116, 112}, {116, 132, 120}};
+// A number that the host's size covers only in part is absent, as a pointer is.
+constexpr SizeGate gates48e[] = {
+    {offsetof(QPEHostRecord48eA, value38), offsetof(QPEHostRecord48eA, count40), offsetof(QPEHostRecord48eA, count40)}};
+constexpr SizeGate gates56c[] = {{offsetof(QPEHostRecord56cA, value50), offsetof(QPEHostRecord56cA, hostData52),
+                                  offsetof(QPEHostRecord56cA, hostData52)}};
 
 // ---- Hooks ----------------------------------------------------------------------------------------------------------
 void initBefore(Conversion&, const Readable& source, std::byte* wide, ConversionContext&)
@@ -309,7 +314,7 @@ constexpr std::array<RecordLayout, static_cast<std::size_t>(RecordId::count)> kL
     plain<QPEHostRecord48b>(HostRecord48b, fields48b),
     plain<QPEHostRecord48c>(HostRecord48c, fields48c),
     plain<QPEHostRecord48d>(HostRecord48d, fields48d),
-    {HostRecord48e, sizeof(QPEHostRecord48eA), sizeof(QPEHostRecord48e), false, 0, fields48e, {}, {}, before48e},
+    {HostRecord48e, sizeof(QPEHostRecord48eA), sizeof(QPEHostRecord48e), false, 0, fields48e, {}, gates48e, before48e},
     plain<QPEHostRecord48f>(HostRecord48f, fields48f),
     plain<QPEHostRecord56a>(HostRecord56a, fields56a),
     plain<QPEHostRecord56b>(HostRecord56b, fields56b),
@@ -320,7 +325,7 @@ constexpr std::array<RecordLayout, static_cast<std::size_t>(RecordId::count)> kL
      0,
      fields56c,
      {},
-     {},
+     gates56c,
      before56c,
      after56c,
      release56c},
