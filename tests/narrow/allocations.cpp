@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <malloc.h>
 #include <new>
 
 namespace {
@@ -26,6 +28,8 @@ void release(void* block) noexcept
     if (!block)
         return;
     --live;
+    // What is read after its release reads as garbage, never as what it was.
+    std::memset(block, 0xDD, _msize(block));
     std::free(block);
 }
 

@@ -5,7 +5,9 @@
 
 #include "export/narrow/converter.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace qpe {
 namespace {
@@ -164,6 +166,78 @@ TEST_F(BridgeTest, ASecondJobReleasesTheRecordOfTheFirst)
     const std::int64_t afterFirst = test::liveAllocations();
     ASSERT_EQ(bridge().startJob(&job), 0u);
     EXPECT_EQ(test::liveAllocations(), afterFirst);
+}
+
+// A host that collects what its output callback receives.
+struct OutputHost
+{
+    std::string bytes;
+
+    static std::uint32_t output(void* context, std::uint32_t, std::uint16_t length, std::uint16_t* written,
+                                const void* data)
+    {
+        static_cast<OutputHost*>(context)->bytes.append(static_cast<const char*>(data), length);
+        *written = length;
+        return 0;
+    }
+    QPEJobInfoA job(std::uint16_t size = sizeof(QPEJobInfoA))
+    {
+        QPEJobInfoA record{};
+        record.structSize = size;
+        record.context = this;
+        record.outputCallback = &OutputHost::output;
+        return record;
+    }
+};
+
+std::uint32_t writeThrough(const QPEJobInfo* wide, const char* text)
+{
+    std::uint16_t written = 0;
+    return wide->outputCallback(wide->context, 0, static_cast<std::uint16_t>(std::strlen(text)), &written, text);
+}
+
+TEST_F(BridgeTest, AJobThatDoesNotStartLeavesTheExporterTheRecordItHas)
+{
+    ASSERT_EQ(open(&init, handle), 0u);
+    OutputHost first, second;
+    QPEJobInfoA firstJob = first.job();
+    ASSERT_EQ(bridge().startJob(&firstJob), 0u);
+    const QPEJobInfo* started = fakeModule().jobs.back();
+
+    fakeModule().startStatus = 6;
+    QPEJobInfoA secondJob = second.job();
+    EXPECT_EQ(bridge().startJob(&secondJob), 6u);
+    // The exporter still writes through the record of the job it has, which reaches that job's host.
+    EXPECT_EQ(writeThrough(started, "kept"), 0u);
+    EXPECT_EQ(first.bytes, "kept");
+    EXPECT_EQ(second.bytes, "");
+
+    fakeModule().startStatus = 0;
+    const std::int64_t before = test::liveAllocations();
+    ASSERT_EQ(bridge().startJob(&secondJob), 0u);
+    EXPECT_EQ(test::liveAllocations(), before) << "the record of the earlier job goes once the new one started";
+    EXPECT_EQ(writeThrough(fakeModule().jobs.back(), "new"), 0u);
+    EXPECT_EQ(second.bytes, "new");
+}
+
+TEST_F(BridgeTest, AWholeJobRecordIsReadWhereTheHostKeepsIt)
+{
+    ASSERT_EQ(open(&init, handle), 0u);
+    OutputHost first, second;
+    QPEJobInfoA job = first.job();
+    ASSERT_EQ(bridge().startJob(&job), 0u);
+    const QPEJobInfo* wide = fakeModule().jobs.back();
+    job.context = &second; // the host moves its output during the job
+    EXPECT_EQ(writeThrough(wide, "moved"), 0u);
+    EXPECT_EQ(second.bytes, "moved");
+    EXPECT_EQ(first.bytes, "");
+
+    // A record shorter than the bridge reads is read from the copy made when its job started.
+    QPEJobInfoA older = first.job(200);
+    ASSERT_EQ(bridge().startJob(&older), 0u);
+    older.context = &second;
+    EXPECT_EQ(writeThrough(fakeModule().jobs.back(), "copied"), 0u);
+    EXPECT_EQ(first.bytes, "copied");
 }
 
 TEST_F(BridgeTest, EndJobAnswersWithTheWideStatus)

@@ -1,10 +1,15 @@
 // Every entry of the wide job record that the bridge builds, called as an exporter would call it, against the narrow
 // callbacks of a host.
 
+#include "allocations.h"
+#include "import_patch.h"
+
 #include "export/narrow/converter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -19,6 +24,11 @@ Record sized()
     record.structSize = sizeof record;
     return record;
 }
+
+// The last result of entry 216, which the host leaves to the module to release with the C runtime's free, and
+// whether that came.
+std::atomic<const void*> resultOf216{nullptr};
+std::atomic<bool> resultOf216Freed{false};
 
 // What the host's callbacks saw, and what they give back.
 struct Host
@@ -163,6 +173,8 @@ QPEJobInfoA narrowJob(Host& host)
         auto* result = static_cast<QPEHostRecord144bA*>(std::malloc(sizeof(QPEHostRecord144bA)));
         *result = hostOf(c).record144b;
         *r = result;
+        resultOf216 = result;
+        resultOf216Freed = false;
         return hostOf(c).saw(c, 216, {s});
     };
     job.callback232 = [](void* c, QPEHostRecord72bA* s, std::uint32_t, QPEHostRecord72bA** r, std::uint32_t) {
@@ -333,6 +345,75 @@ TEST_F(AdapterTest, ResultsOfTheHostComeBackWide)
     EXPECT_EQ(host.arguments[0], &narrow40);
 
     EXPECT_EQ(host.called, (std::vector<std::size_t>{112, 128, 136, 272, 152, 216, 160, 168, 232, 176, 184, 256}));
+}
+
+void (*runtimeFree)(void*) = nullptr;
+
+void watchingFree(void* block)
+{
+    if (block && block == resultOf216.load())
+        resultOf216Freed = true;
+    runtimeFree(block);
+}
+
+TEST_F(AdapterTest, TheHostsResultOfEntry216IsReleasedWithTheRuntimesFree)
+{
+    const test::ImportPatch patch(GetModuleHandleW(nullptr), "msvcrt.dll", "free",
+                                  reinterpret_cast<void*>(&watchingFree));
+    runtimeFree = reinterpret_cast<void (*)(void*)>(patch.original());
+    QPEHostRecord144b* record = nullptr;
+    ASSERT_EQ(job->callback216(job->context, wideOf<void>(RecordId::HostRecord144a, &narrow144), &record), 0u);
+    EXPECT_TRUE(resultOf216Freed.load());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(text(record->text128), L"result");
+    destroyRecord(RecordId::HostRecord144b, record);
+}
+
+TEST_F(AdapterTest, ACachedResultIsReleasedWhenTheNextOneComesAndWhenTheBridgeEnds)
+{
+    auto* wide40 = wideOf<void>(RecordId::HostRecord40a, &narrow40);
+    auto* wide144 = wideOf<void>(RecordId::HostRecord144a, &narrow144);
+    auto* wide72b = wideOf<QPEHostRecord72b>(RecordId::HostRecord72b, &narrow72b);
+    auto* wide216 = wideOf<QPEHostRecord216>(RecordId::HostRecord216, &narrow216);
+    auto* wide136 = wideOf<QPEHostRecord136>(RecordId::HostRecord136, &narrow136);
+    // What the host's side records of the calls is not the bridge's.
+    host.called.reserve(64);
+    host.arguments.reserve(8);
+
+    const std::int64_t before = test::liveAllocations();
+    {
+        a2wConverter own;
+        const std::unique_ptr<QPEJobInfo> ownJob = own.buildWideJobInfo(&hostJob);
+        QPEJobInfo* j = ownJob.get();
+        void* result = nullptr;
+        const std::function<std::uint32_t()> cached[] = {
+            [&] { return j->callback112(j->context, wide40, reinterpret_cast<QPEHostRecord120a**>(&result)); },
+            [&] {
+                return j->callback128(j->context, wide40, wide72b, 0, nullptr,
+                                      reinterpret_cast<QPEHostRecord120a**>(&result));
+            },
+            [&] { return j->callback136(j->context, wide144, reinterpret_cast<QPEHostRecord104**>(&result)); },
+            [&] { return j->callback272(j->context, wide144, reinterpret_cast<QPEHostRecord104**>(&result)); },
+            [&] { return j->callback168(j->context, wide72b, 0, reinterpret_cast<QPEHostRecord72b**>(&result)); },
+            [&] { return j->callback232(j->context, wide72b, 0, reinterpret_cast<QPEHostRecord72b**>(&result), 0); },
+            [&] { return j->callback176(j->context, wide216, reinterpret_cast<QPEHostRecord216**>(&result)); },
+            [&] { return j->callback184(j->context, wide136, reinterpret_cast<QPEHostRecord136**>(&result)); },
+            [&] { return j->callback256(j->context, wide40, reinterpret_cast<QPEHostRecord40b**>(&result)); },
+            [&] {
+                return j->callback264(j->context, wide40,
+                                      const_cast<const wchar_t**>(reinterpret_cast<wchar_t**>(&result)));
+            },
+        };
+        for (std::size_t i = 0; i < std::size(cached); ++i) {
+            ASSERT_EQ(cached[i](), 0u) << i;
+            ASSERT_NE(result, nullptr) << i;
+            const std::int64_t held = test::liveAllocations();
+            ASSERT_EQ(cached[i](), 0u) << i;
+            EXPECT_EQ(test::liveAllocations(), held) << "the result of call " << i << " replaces the one before";
+        }
+        EXPECT_GT(test::liveAllocations(), before + 7) << "seven kinds of result are held";
+    }
+    EXPECT_EQ(test::liveAllocations(), before) << "what the bridge holds goes with it";
 }
 
 TEST_F(AdapterTest, AFailingHostLeavesTheResultNull)

@@ -82,7 +82,8 @@ QPE_FAKE uint32_t QPEFreeFormatOptionsW(int32_t, void*)
 QPE_FAKE uint32_t QPEStartJobW(QPEExportHandle handle, const QPEJobInfo* jobInfo)
 {
     fake().jobs.push_back(jobInfo);
-    return seen(handle);
+    seen(handle);
+    return fake().startStatus;
 }
 QPE_FAKE uint32_t QPEEndJobW(QPEExportHandle handle)
 {

@@ -16,6 +16,7 @@ struct FakeWideModule
     std::int32_t initialisations = 0;
     std::uint32_t announcedVersion = 0;
     std::uint32_t initStatus = 0;
+    std::uint32_t startStatus = 0;
     std::uint32_t endStatus = 0;
     const QPEFormatInitInfo* initInfo = nullptr;
     std::int32_t formatIndex = -1;

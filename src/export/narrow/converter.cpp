@@ -98,19 +98,32 @@ std::uint32_t a2wConverter::termExportFormat(std::uint32_t value)
     return calls_.terminate();
 }
 
+a2wConverter::JobSlot a2wConverter::makeJob(a2wConverter* bridge, const QPEJobInfoA* jobInfo)
+{
+    JobSlot job;
+    job.host = jobInfo;
+    if (jobInfo->structSize < sizeof(QPEJobInfoA)) {
+        job.hostCopy = std::make_unique<QPEJobInfoA>();
+        const std::size_t provided = jobInfo->structSize;
+        std::memcpy(job.hostCopy.get(), jobInfo, provided - provided % kJobInfoWord);
+        job.host = job.hostCopy.get();
+    }
+    job.wide = std::make_unique<QPEJobInfo>();
+    FillWideJobCallbacks(job.wide.get(), bridge, job.host->deviceContext);
+    if (jobInfo->structSize < kJobInfoWithText)
+        job.wide->callback264 = nullptr;
+    if (jobInfo->structSize < kJobInfoWithRows)
+        job.wide->callback272 = nullptr;
+    return job;
+}
+
 std::unique_ptr<QPEJobInfo> a2wConverter::buildWideJobInfo(const QPEJobInfoA* jobInfo)
 {
-    auto host = std::make_unique<QPEJobInfoA>();
-    const std::size_t provided = std::min<std::size_t>(jobInfo->structSize, sizeof(QPEJobInfoA));
-    std::memcpy(host.get(), jobInfo, provided - provided % kJobInfoWord);
-    auto wide = std::make_unique<QPEJobInfo>();
-    FillWideJobCallbacks(wide.get(), this, host->deviceContext);
-    if (jobInfo->structSize < kJobInfoWithText)
-        wide->callback264 = nullptr;
-    if (jobInfo->structSize < kJobInfoWithRows)
-        wide->callback272 = nullptr;
-    current().host = std::move(host);
-    return wide;
+    JobSlot job = makeJob(this, jobInfo);
+    JobSlot& slot = current();
+    slot.host = job.host;
+    slot.hostCopy = std::move(job.hostCopy);
+    return std::move(job.wide);
 }
 
 std::uint32_t a2wConverter::startJob(const QPEJobInfoA* jobInfo)
@@ -118,10 +131,15 @@ std::uint32_t a2wConverter::startJob(const QPEJobInfoA* jobInfo)
     if (!jobInfo)
         return code(Status::badArgument);
     JobSlot& slot = current();
-    // The record of an earlier job in this slot goes once the exporter has the new one.
-    std::unique_ptr<QPEJobInfo> previous = std::move(slot.wide);
-    slot.wide = buildWideJobInfo(jobInfo);
-    return calls_.startJob(slot.handle, slot.wide.get());
+    JobSlot job = makeJob(this, jobInfo);
+    job.handle = slot.handle;
+    // The exporter keeps the records of an earlier job in this slot until the new job has started: they go only
+    // then, and a job that does not start leaves them in place.
+    std::swap(slot, job);
+    const std::uint32_t status = calls_.startJob(slot.handle, slot.wide.get());
+    if (status != 0)
+        std::swap(slot, job);
+    return status;
 }
 
 std::uint32_t a2wConverter::endJob()

@@ -85,12 +85,12 @@ public:
 
     // The wide handle and records of the current job: the nested one while it runs, else the outer one.
     QPEExportHandle wideHandle() const { return current().handle; }
-    const QPEJobInfoA* hostJobInfo() const { return current().host.get(); }
-    const QPEJobInfoA* outerHostJobInfo() const { return outer_.host.get(); }
+    const QPEJobInfoA* hostJobInfo() const { return current().host; }
+    const QPEJobInfoA* outerHostJobInfo() const { return outer_.host; }
     QPEJobInfo* wideJobInfo() const { return current().wide.get(); }
     const QPEFormatInitInfo* wideInitInfo() const { return reinterpret_cast<const QPEFormatInitInfo*>(init_.get()); }
 
-    // A new wide job record for the host's, whose host copy the current slot keeps.
+    // A new wide job record for the host's, which the current slot keeps (or a copy of it, when it is short).
     std::unique_ptr<QPEJobInfo> buildWideJobInfo(const QPEJobInfoA* jobInfo);
 
     bool nested() const { return nested_ != 0; }
@@ -109,10 +109,16 @@ public:
 private:
     struct JobSlot
     {
-        std::unique_ptr<QPEJobInfoA> host; // the host's record, or a zero-filled copy of what it provided
+        // The host's record itself, so that what the host changes during the job is followed; a record shorter
+        // than the bridge reads is read from a zero-filled copy of what it provided.
+        const QPEJobInfoA* host = nullptr;
+        std::unique_ptr<QPEJobInfoA> hostCopy;
         std::unique_ptr<QPEJobInfo> wide;
         QPEExportHandle handle = nullptr;
     };
+
+    // The records of a job for the host's record, not yet in any slot.
+    static JobSlot makeJob(a2wConverter* bridge, const QPEJobInfoA* jobInfo);
 
     const JobSlot& current() const { return nested_ ? nestedJob_ : outer_; }
     JobSlot& current() { return nested_ ? nestedJob_ : outer_; }
