@@ -4,6 +4,7 @@
 
 #include "foundation/guard.h"
 #include "foundation/record_fields.h"
+#include "foundation/settings.h"
 #include "foundation/syscalls.h"
 #include "rtfdoc/encoder.h"
 
@@ -100,26 +101,17 @@ std::uint32_t AnsiCodePageOfLocale(LCID locale)
 
 WinError ReadRTFRegistryString(HKEY root, const wchar_t* key, const wchar_t* valueName, std::wstring* text)
 {
+    if (text)
+        text->clear();
     UniqueRegKey opened;
     if (const LSTATUS s = RegOpenKeyExW(root, key, 0, KEY_READ, opened.put()); s != ERROR_SUCCESS)
         return winErrorFrom(static_cast<std::uint32_t>(s));
-    DWORD size = 0;
-    if (const LSTATUS s = RegQueryValueExW(opened.get(), valueName, nullptr, nullptr, nullptr, &size);
-        s != ERROR_SUCCESS)
-        return winErrorFrom(static_cast<std::uint32_t>(s));
-    // Whatever the value's type, its bytes are read as text and terminated within the buffer.
-    std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-    DWORD type = 0;
-    DWORD read = size;
-    if (const LSTATUS s =
-            RegQueryValueExW(opened.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &read);
-        s != ERROR_SUCCESS) {
-        if (text)
-            text->clear();
-        return winErrorFrom(static_cast<std::uint32_t>(s));
-    }
+    RegistryValue value;
+    if (const WinError e = ReadRegistryValue(opened.get(), valueName, value); e != WinError::ok)
+        return e;
+    // Whatever the value's type, its bytes are read as text.
     if (text)
-        *text = buffer.data();
+        *text = RegistryText(value);
     return WinError::ok;
 }
 
@@ -128,15 +120,12 @@ WinError ReadRTFRegistryDWORD(HKEY root, const wchar_t* key, const wchar_t* valu
     UniqueRegKey opened;
     if (const LSTATUS s = RegOpenKeyExW(root, key, 0, KEY_QUERY_VALUE, opened.put()); s != ERROR_SUCCESS)
         return winErrorFrom(static_cast<std::uint32_t>(s));
-    DWORD type = 0;
-    DWORD data = 0;
-    DWORD size = sizeof data;
-    if (const LSTATUS s =
-            RegQueryValueExW(opened.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size);
-        s != ERROR_SUCCESS)
-        return winErrorFrom(static_cast<std::uint32_t>(s));
-    if (type == REG_DWORD && value)
-        *value = data;
+    RegistryValue stored;
+    if (const WinError e = ReadRegistryValue(opened.get(), valueName, stored); e != WinError::ok)
+        return e;
+    // A value that holds no number is read all the same, and leaves none.
+    if (const auto number = RegistryNumber(stored); number && value)
+        *value = *number;
     return WinError::ok;
 }
 

@@ -48,17 +48,19 @@ std::wstring registeredServer(HKEY classes)
     UniqueRegKey key;
     if (RegOpenKeyExW(classes, kHelpControlServer, 0, KEY_QUERY_VALUE, key.put()) != ERROR_SUCCESS)
         return {};
-    DWORD type = REG_NONE;
-    wchar_t path[MAX_PATH + 1] = {};
-    DWORD size = MAX_PATH * sizeof(wchar_t);
-    if (RegQueryValueExW(key.get(), nullptr, nullptr, &type, reinterpret_cast<BYTE*>(path), &size) != ERROR_SUCCESS)
+    RegistryValue value;
+    if (ReadRegistryValue(key.get(), nullptr, value) != WinError::ok ||
+        (value.type != REG_SZ && value.type != REG_EXPAND_SZ))
         return {};
-    if (type == REG_EXPAND_SZ) {
+    const std::wstring path = RegistryText(value);
+    if (path.size() >= MAX_PATH)
+        return {};
+    if (value.type == REG_EXPAND_SZ) {
         wchar_t expanded[MAX_PATH];
-        const DWORD n = ExpandEnvironmentStringsW(path, expanded, MAX_PATH);
+        const DWORD n = ExpandEnvironmentStringsW(path.c_str(), expanded, MAX_PATH);
         return n > 0 && n <= MAX_PATH ? std::wstring(expanded) : std::wstring();
     }
-    return type == REG_SZ ? std::wstring(path) : std::wstring();
+    return path;
 }
 
 // The help window belongs to the control, so the control stays loaded once it was loaded.

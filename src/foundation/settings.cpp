@@ -4,6 +4,7 @@
 #include "foundation/printf.h"
 #include "foundation/syscalls.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <new>
@@ -27,96 +28,120 @@ WinError fromLStatus(LSTATUS status)
     return winErrorFrom(static_cast<std::uint32_t>(status));
 }
 
-// Reads a value whole into a zero-filled block with room for a terminator behind it, so that a string stored without
-// one still ends.
-LSTATUS readValue(HKEY key, const wchar_t* name, DWORD* type, std::vector<BYTE>& data)
+} // namespace
+
+WinError ReadRegistryValue(HKEY key, const wchar_t* name, RegistryValue& value)
 {
+    value.type = REG_NONE;
+    value.bytes.clear();
+    // The value may grow between asking for its size and reading it.
     for (int attempt = 0; attempt < 4; ++attempt) {
         DWORD size = 0;
-        LSTATUS status = RegQueryValueExAW(key, name, nullptr, type, nullptr, &size);
+        LSTATUS status = RegQueryValueExAW(key, name, nullptr, &value.type, nullptr, &size);
         if (status != ERROR_SUCCESS)
-            return status;
+            return fromLStatus(status);
         try {
-            data.assign(std::size_t{size} + sizeof(wchar_t), 0);
+            value.bytes.assign(size, 0);
         } catch (const std::bad_alloc&) {
-            return ERROR_NOT_ENOUGH_MEMORY;
+            return WinError::notEnoughMemory;
         }
-        status = RegQueryValueExAW(key, name, nullptr, type, data.data(), &size);
-        // The value may have grown between the two calls.
+        status = RegQueryValueExAW(key, name, nullptr, &value.type, value.bytes.data(), &size);
         if (status == ERROR_MORE_DATA)
             continue;
-        if (status == ERROR_SUCCESS)
-            data.resize(std::size_t{size} + sizeof(wchar_t), 0);
-        return status;
+        if (status != ERROR_SUCCESS) {
+            value.bytes.clear();
+            return fromLStatus(status);
+        }
+        value.bytes.resize(std::min<std::size_t>(size, value.bytes.size()));
+        return WinError::ok;
     }
-    return ERROR_MORE_DATA;
+    value.bytes.clear();
+    return fromLStatus(ERROR_MORE_DATA);
 }
 
-const wchar_t* textOf(const std::vector<BYTE>& data)
+std::wstring RegistryText(const BYTE* bytes, std::size_t size)
 {
-    return reinterpret_cast<const wchar_t*>(data.data());
+    std::wstring text(size / sizeof(wchar_t), L'\0');
+    if (!text.empty())
+        std::memcpy(text.data(), bytes, text.size() * sizeof(wchar_t));
+    if (const auto end = text.find(L'\0'); end != std::wstring::npos)
+        text.resize(end);
+    return text;
 }
 
-bool dwordOf(const std::vector<BYTE>& data, DWORD* value)
+std::wstring RegistryText(const RegistryValue& value)
 {
-    if (data.size() < sizeof(DWORD) + sizeof(wchar_t))
-        return false;
-    std::memcpy(value, data.data(), sizeof(DWORD));
-    return true;
+    return RegistryText(value.bytes.data(), value.bytes.size());
 }
 
-} // namespace
+std::optional<DWORD> RegistryNumber(const RegistryValue& value)
+{
+    if (value.type != REG_DWORD || value.bytes.size() != sizeof(DWORD))
+        return std::nullopt;
+    DWORD number = 0;
+    std::memcpy(&number, value.bytes.data(), sizeof number);
+    return number;
+}
 
 namespace detail {
 
 WinError ReadBoolValue(HKEY key, const wchar_t* name, BOOL* value)
 {
     *value = FALSE;
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    if (const LSTATUS status = readValue(key, name, &type, data); status != ERROR_SUCCESS)
-        return fromLStatus(status);
-    DWORD number = 0;
-    if (type == REG_SZ)
-        *value = isTrueWord(textOf(data));
-    else if (type == REG_DWORD && dwordOf(data, &number))
-        *value = number != 0;
+    RegistryValue stored;
+    if (const WinError status = ReadRegistryValue(key, name, stored); status != WinError::ok)
+        return status;
+    try {
+        if (stored.type == REG_SZ)
+            *value = isTrueWord(RegistryText(stored).c_str());
+        else if (const auto number = RegistryNumber(stored))
+            *value = *number != 0;
+    } catch (const std::bad_alloc&) {
+        return WinError::notEnoughMemory;
+    }
     return WinError::ok;
 }
 
 WinError ReadDWORDValue(HKEY key, const wchar_t* name, DWORD* value)
 {
     *value = 0;
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    if (const LSTATUS status = readValue(key, name, &type, data); status != ERROR_SUCCESS)
-        return fromLStatus(status);
-    if (type == REG_SZ) {
-        *value = static_cast<DWORD>(_wtol(textOf(data)));
+    RegistryValue stored;
+    if (const WinError status = ReadRegistryValue(key, name, stored); status != WinError::ok)
+        return status;
+    if (stored.type == REG_SZ) {
+        try {
+            *value = static_cast<DWORD>(_wtol(RegistryText(stored).c_str()));
+        } catch (const std::bad_alloc&) {
+            return WinError::notEnoughMemory;
+        }
         return WinError::ok;
     }
-    if (type == REG_DWORD && dwordOf(data, value))
+    if (const auto number = RegistryNumber(stored)) {
+        *value = *number;
         return WinError::ok;
+    }
     return WinError::invalidParameter;
 }
 
 WinError ReadStringValue(HKEY key, const wchar_t* name, WideArray& value)
 {
     value.reset();
-    DWORD type = REG_NONE;
-    std::vector<BYTE> data;
-    if (const LSTATUS status = readValue(key, name, &type, data); status != ERROR_SUCCESS)
-        return fromLStatus(status);
-    DWORD number = 0;
-    wchar_t digits[12];
-    const wchar_t* text;
-    if (type == REG_SZ)
-        text = textOf(data);
-    else if (type == REG_DWORD && dwordOf(data, &number) && WidePrintf(digits, 12, L"%lu", number) >= 0)
-        text = digits;
-    else
-        return WinError::invalidParameter;
-    value = DuplicateStringW(text);
+    RegistryValue stored;
+    if (const WinError status = ReadRegistryValue(key, name, stored); status != WinError::ok)
+        return status;
+    try {
+        std::wstring text;
+        wchar_t digits[12];
+        if (stored.type == REG_SZ)
+            text = RegistryText(stored);
+        else if (const auto number = RegistryNumber(stored); number && WidePrintf(digits, 12, L"%lu", *number) >= 0)
+            text = digits;
+        else
+            return WinError::invalidParameter;
+        value = DuplicateStringNW(text.c_str(), text.size());
+    } catch (const std::bad_alloc&) {
+        return WinError::notEnoughMemory;
+    }
     return WinError::ok;
 }
 

@@ -8,11 +8,29 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qpe {
+
+// One registry value as it is stored: its type and exactly its bytes.
+struct RegistryValue
+{
+    DWORD type = REG_NONE;
+    std::vector<BYTE> bytes;
+};
+
+// Every setting of the module is read through these. ReadRegistryValue reads a value of an open key whole and
+// answers the registry's error, or 8 when no memory can be had.
+WinError ReadRegistryValue(HKEY key, const wchar_t* name, RegistryValue& value);
+// The text that the bytes of a value hold: its whole characters up to the first zero. A text stored without its
+// terminator ends where the value ends; a last odd byte is half a character and is left out.
+std::wstring RegistryText(const BYTE* bytes, std::size_t size);
+std::wstring RegistryText(const RegistryValue& value);
+// The number of a REG_DWORD value of four bytes; none for a value of any other type or size.
+std::optional<DWORD> RegistryNumber(const RegistryValue& value);
 
 class IRegistryReadOnly
 {

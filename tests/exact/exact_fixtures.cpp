@@ -48,6 +48,13 @@ void RegistrySandbox::setDWORD(HKEY root, const wchar_t* name, DWORD value)
     RegCloseKey(key);
 }
 
+void RegistrySandbox::set(HKEY root, const wchar_t* name, DWORD type, const void* data, DWORD size)
+{
+    HKEY key = settingsKey(root);
+    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
 void RegistrySandbox::remove(HKEY root, const wchar_t* name)
 {
     HKEY key = settingsKey(root);

@@ -96,6 +96,8 @@ public:
 
     void setString(HKEY root, const wchar_t* name, const wchar_t* value);
     void setDWORD(HKEY root, const wchar_t* name, DWORD value);
+    // Exactly these bytes, also a text without its terminator.
+    void set(HKEY root, const wchar_t* name, DWORD type, const void* data, DWORD size);
     void remove(HKEY root, const wchar_t* name);
 
 private:

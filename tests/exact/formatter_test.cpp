@@ -1,6 +1,7 @@
 #include "exact_fixtures.h"
 
 #include "rtfdoc/encoder.h"
+#include "test_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,46 @@ TEST(FormatterSetup, MachineSettingHidesUserSetting)
     ProbeFormatter f;
     ASSERT_EQ(f.initialize(), Status::ok);
     EXPECT_EQ(f.reduceFontSizeBy, 40);
+}
+
+// The settings' values of every byte count from 0 to 9, texts without their terminator among them. The blocks the
+// formatter takes end right before a no-access page, so a read past a value stops the test.
+TEST(FormatterSetup, SettingsOfEveryByteCountAreReadWithinTheirBytes)
+{
+    // A value of any type is read as text: its whole characters up to the first zero.
+    const wchar_t points[] = L"2.25xyzw";
+    struct TextCase
+    {
+        DWORD type;
+        DWORD size;
+        Twips expected;
+    };
+    const TextCase texts[] = {
+        {REG_SZ, 0, 10}, {REG_SZ, 1, 10}, {REG_SZ, 2, 40}, {REG_SZ, 3, 40},     {REG_SZ, 4, 40},    {REG_SZ, 5, 40},
+        {REG_SZ, 7, 44}, {REG_SZ, 8, 45}, {REG_SZ, 9, 45}, {REG_BINARY, 3, 40}, {REG_DWORD, 4, 40}, {REG_DWORD, 9, 45},
+    };
+    for (const TextCase& c : texts) {
+        RegistrySandbox registry;
+        registry.set(HKEY_LOCAL_MACHINE, L"ReduceFontSizeBy", c.type, points, c.size);
+        const GuardedBlocks guarded;
+        ProbeFormatter f;
+        ASSERT_EQ(f.initialize(), Status::ok);
+        EXPECT_EQ(f.reduceFontSizeBy, c.expected) << "type " << c.type << ", " << c.size << " bytes";
+    }
+
+    // Only a DWORD of four bytes is a number; any other value under the machine key is read as none, and the
+    // user's setting is not looked at.
+    const DWORD one[3] = {1, 1, 1};
+    for (DWORD size = 0; size <= 9; ++size) {
+        RegistrySandbox registry;
+        registry.set(HKEY_LOCAL_MACHINE, L"UseOriginalHyphen", REG_DWORD, one, size);
+        registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
+        const GuardedBlocks guarded;
+        ProbeFormatter f;
+        ASSERT_EQ(f.initialize(), Status::ok);
+        ASSERT_EQ(f.writeEscapedText(L"a-b"), Status::ok);
+        EXPECT_EQ(f.body(), size == 4 ? "a-b" : "a\\_b") << size << " bytes";
+    }
 }
 
 class BodyChannel : public testing::Test

@@ -1,10 +1,13 @@
 #include "foundation/settings.h"
 
+#include "foundation/files.h"
 #include "foundation/syscalls.h"
 #include "scratch.h"
+#include "test_heap.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace qpe;
@@ -200,8 +203,8 @@ TEST_F(RegistryLocation, ValuesByType)
     ScratchRegistry::setDWORD(HKEY_LOCAL_MACHINE, kKey, L"five", 5);
     ScratchRegistry::setDWORD(HKEY_LOCAL_MACHINE, kKey, L"answer", 42);
     ScratchRegistry::set(HKEY_LOCAL_MACHINE, kKey, L"binary", REG_BINARY, "\1\2", 2);
-    // Stored without its terminator.
-    ScratchRegistry::set(HKEY_LOCAL_MACHINE, kKey, L"raw", REG_SZ, L"TRUE", 8);
+    // Stored without its terminator: the character after the four counted is no zero, so none is added.
+    ScratchRegistry::set(HKEY_LOCAL_MACHINE, kKey, L"raw", REG_SZ, L"TRUEX", 8);
 
     CWin32RegistryLocation location(HKEY_LOCAL_MACHINE, kKey, KEY_READ);
     ASSERT_EQ(location.open(), WinError::ok);
@@ -255,4 +258,75 @@ TEST_F(RegistryLocation, ReadsThroughTheAnsiFunctionsOnWin9x)
     EXPECT_EQ(location.getString(L"name", text), WinError::ok);
     EXPECT_STREQ(text.get(), L"Vantrel");
     ResetPlatformForTesting();
+}
+
+// Every reader of a value, on texts stored without a terminator and on numbers, of every byte count from 0 to 9. The
+// blocks the readers take end right before a no-access page, so a read past the value stops the test.
+TEST_F(RegistryLocation, ValuesOfEveryByteCountAreReadWithinTheirBytes)
+{
+    // Nine characters of which the readers may take no more than the value's size holds.
+    const wchar_t text[] = L"TRUEXYZWV";
+    const DWORD number[3] = {5, 0x01010101, 0x01010101};
+    struct Case
+    {
+        DWORD type;
+        DWORD size;
+        BOOL flag;                          // getBool and RegReadBool
+        std::optional<DWORD> dword;         // getDWORD and RegReadDWORD; none: 87
+        std::optional<std::wstring> string; // getString; none: 87
+    };
+    const Case cases[] = {
+        {REG_SZ, 0, 0, 0, L""},     {REG_SZ, 1, 0, 0, L""},    {REG_SZ, 2, 0, 0, L"T"},    {REG_SZ, 3, 0, 0, L"T"},
+        {REG_SZ, 5, 0, 0, L"TR"},   {REG_SZ, 7, 0, 0, L"TRU"}, {REG_SZ, 8, 1, 0, L"TRUE"}, {REG_SZ, 9, 1, 0, L"TRUE"},
+        {REG_DWORD, 0, 0, {}, {}},  {REG_DWORD, 1, 0, {}, {}}, {REG_DWORD, 3, 0, {}, {}},  {REG_DWORD, 4, 1, 5, L"5"},
+        {REG_DWORD, 5, 0, {}, {}},  {REG_DWORD, 8, 0, {}, {}}, {REG_DWORD, 9, 0, {}, {}},  {REG_BINARY, 1, 0, {}, {}},
+        {REG_BINARY, 4, 0, {}, {}},
+    };
+    for (const auto& c : cases) {
+        const void* data = c.type == REG_SZ ? static_cast<const void*>(text) : static_cast<const void*>(number);
+        ScratchRegistry::set(HKEY_LOCAL_MACHINE, kKey, L"value", c.type, data, c.size);
+        DWORD stored = 0;
+        ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, kKey, L"value", RRF_RT_ANY, nullptr, nullptr, &stored),
+                  ERROR_SUCCESS);
+        ASSERT_EQ(stored, c.size) << "the registry completed the value";
+        const std::wstring label = L"type " + std::to_wstring(c.type) + L", " + std::to_wstring(c.size) + L" bytes";
+
+        CWin32RegistryLocation location(HKEY_LOCAL_MACHINE, kKey, KEY_READ);
+        ASSERT_EQ(location.open(), WinError::ok);
+        const qpe::test::GuardedBlocks guarded;
+        BOOL flag = 7;
+        EXPECT_EQ(location.getBool(L"value", &flag), WinError::ok) << label;
+        EXPECT_EQ(flag, c.flag) << label;
+        flag = 7;
+        EXPECT_EQ(RegReadBool(HKEY_LOCAL_MACHINE, kKey, L"value", &flag), WinError::ok) << label;
+        EXPECT_EQ(flag, c.flag) << label;
+
+        const WinError dwordAnswer = c.dword ? WinError::ok : WinError::invalidParameter;
+        DWORD value = 7;
+        EXPECT_EQ(location.getDWORD(L"value", &value), dwordAnswer) << label;
+        EXPECT_EQ(value, c.dword.value_or(0)) << label;
+        value = 7;
+        EXPECT_EQ(RegReadDWORD(HKEY_LOCAL_MACHINE, kKey, L"value", &value), dwordAnswer) << label;
+        EXPECT_EQ(value, c.dword.value_or(0)) << label;
+
+        WideArray read;
+        EXPECT_EQ(location.getString(L"value", read), c.string ? WinError::ok : WinError::invalidParameter) << label;
+        if (c.string) {
+            ASSERT_TRUE(read) << label;
+            EXPECT_EQ(std::wstring(read.get()), *c.string) << label;
+        } else {
+            EXPECT_FALSE(read) << label;
+        }
+    }
+
+    // A large text without its terminator, ending with half a character, is read whole.
+    std::wstring large(100000, L'v');
+    large += L"w";
+    ScratchRegistry::set(HKEY_LOCAL_MACHINE, kKey, L"large", REG_SZ, large.c_str(), 200001);
+    CWin32RegistryLocation location(HKEY_LOCAL_MACHINE, kKey, KEY_READ);
+    ASSERT_EQ(location.open(), WinError::ok);
+    const qpe::test::GuardedBlocks guarded;
+    WideArray read;
+    ASSERT_EQ(location.getString(L"large", read), WinError::ok);
+    EXPECT_EQ(std::wstring(read.get()), std::wstring(100000, L'v'));
 }

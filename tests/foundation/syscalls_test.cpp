@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 using namespace qpe;
@@ -102,16 +103,33 @@ TEST_P(Platforms, RegistryStringsReadBackWithTheirSizes)
 TEST_P(Platforms, UnterminatedRegistryStringIsNotReadBeyond)
 {
     ScratchRegistry registry;
-    ScratchRegistry::set(HKEY_CURRENT_USER, kKey, L"raw", REG_SZ, "a\0b\0c\0", 6);
+    // The character after the counted bytes is no zero, so the registry adds no terminator; the second value also
+    // ends with half a character.
+    ScratchRegistry::set(HKEY_CURRENT_USER, kKey, L"raw", REG_SZ, L"abcd", 6);
+    ScratchRegistry::set(HKEY_CURRENT_USER, kKey, L"odd", REG_SZ, L"abcd", 5);
     UniqueRegKey key;
     ASSERT_EQ(RegOpenKeyExAW(HKEY_CURRENT_USER, kKey, 0, KEY_READ, key.put()), ERROR_SUCCESS);
-    wchar_t text[8];
-    std::fill(std::begin(text), std::end(text), L'#');
-    DWORD size = sizeof text, type = 0;
-    ASSERT_EQ(RegQueryValueExAW(key.get(), L"raw", nullptr, &type, reinterpret_cast<BYTE*>(text), &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(std::wstring(text, 3), L"abc");
-    EXPECT_EQ(text[4], win9x() ? L'\0' : L'#') << "written beyond the value";
+    struct Case
+    {
+        const wchar_t* name;
+        DWORD stored;
+        DWORD reported; // on the 9x family the ANSI text has no half character
+        const wchar_t* text;
+    };
+    const Case cases[] = {{L"raw", 6, 6, L"abc"}, {L"odd", 5, win9x() ? 4u : 5u, L"ab"}};
+    for (const auto& c : cases) {
+        DWORD stored = 0;
+        ASSERT_EQ(RegQueryValueExW(key.get(), c.name, nullptr, nullptr, nullptr, &stored), ERROR_SUCCESS);
+        ASSERT_EQ(stored, c.stored) << "the registry completed the value";
+        wchar_t text[8];
+        std::fill(std::begin(text), std::end(text), L'#');
+        DWORD size = sizeof text, type = 0;
+        ASSERT_EQ(RegQueryValueExAW(key.get(), c.name, nullptr, &type, reinterpret_cast<BYTE*>(text), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(size, c.reported) << c.name;
+        EXPECT_EQ(std::wstring(text, std::wcslen(c.text)), c.text) << c.name;
+        EXPECT_EQ(text[4], win9x() ? L'\0' : L'#') << c.name << ": written beyond the value";
+    }
 }
 
 TEST_P(Platforms, FilesThroughTheChoosers)
