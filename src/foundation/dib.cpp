@@ -209,6 +209,83 @@ bool dibColor(const void* data, const DibLayout& layout, std::uint32_t index, RG
     return true;
 }
 
+namespace {
+
+bool masked(const DibLayout& layout)
+{
+    return layout.compression == DibCompression::bitFields || layout.compression == DibCompression::alphaBitFields;
+}
+
+// Entries that a normalised copy keeps of the table: all it has, except behind masks, where readers disagree on
+// where the table lies and no pixel indexes it.
+std::uint32_t keptColors(const DibLayout& layout)
+{
+    return masked(layout) ? 0 : layout.colorCount;
+}
+
+} // namespace
+
+bool isNormalDib(const void* data, const DibLayout& layout)
+{
+    if (layout.core || layout.headerSize != kInfoHeaderSize || layout.compression == DibCompression::alphaBitFields)
+        return false;
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, data, sizeof header);
+    return header.biPlanes == 1 && header.biSizeImage == layout.pixelBytes && header.biClrUsed == keptColors(layout) &&
+           header.biClrImportant <= header.biClrUsed;
+}
+
+std::vector<std::uint8_t> normalizedDib(const void* data, const DibLayout& layout, DibRowOrder order)
+{
+    const auto* source = static_cast<const std::uint8_t*>(data);
+    const std::uint32_t colors = keptColors(layout);
+    const std::size_t masksBytes = masked(layout) ? 3 * sizeof(std::uint32_t) : 0;
+    const std::size_t tableOffset = kInfoHeaderSize + masksBytes;
+    const std::size_t pixelOffset = tableOffset + std::size_t{colors} * sizeof(RGBQUAD);
+    std::vector<std::uint8_t> copy(pixelOffset + layout.pixelBytes);
+
+    BITMAPINFOHEADER header{};
+    if (!layout.core)
+        std::memcpy(&header, source, sizeof header);
+    header.biSize = kInfoHeaderSize;
+    header.biWidth = layout.width;
+    header.biHeight = layout.height;
+    header.biPlanes = 1;
+    header.biBitCount = layout.bitCount;
+    header.biCompression = masked(layout) ? BI_BITFIELDS : static_cast<DWORD>(layout.compression);
+    header.biSizeImage = static_cast<DWORD>(layout.pixelBytes);
+    header.biClrUsed = colors;
+    if (header.biClrImportant > colors)
+        header.biClrImportant = 0;
+    const bool flip = order == DibRowOrder::bottomUp && layout.topDown() && !layout.encoded();
+    if (flip)
+        header.biHeight = static_cast<LONG>(layout.rows);
+    std::memcpy(copy.data(), &header, sizeof header);
+
+    if (masksBytes) {
+        const std::uint32_t masks[] = {layout.redMask, layout.greenMask, layout.blueMask};
+        std::memcpy(copy.data() + kInfoHeaderSize, masks, sizeof masks);
+    }
+    if (layout.colorEntrySize == sizeof(RGBQUAD)) {
+        std::memcpy(copy.data() + tableOffset, source + layout.colorTableOffset, std::size_t{colors} * sizeof(RGBQUAD));
+    } else {
+        for (std::uint32_t i = 0; i < colors; ++i) {
+            RGBQUAD color{};
+            dibColor(data, layout, i, color);
+            std::memcpy(copy.data() + tableOffset + std::size_t{i} * sizeof color, &color, sizeof color);
+        }
+    }
+    std::uint8_t* pixels = copy.data() + pixelOffset;
+    if (!flip) {
+        std::memcpy(pixels, source + layout.pixelOffset, layout.pixelBytes);
+    } else {
+        for (std::uint32_t row = 0; row < layout.rows; ++row)
+            std::memcpy(pixels + std::size_t{layout.rows - 1 - row} * layout.stride,
+                        source + layout.pixelOffset + std::size_t{row} * layout.stride, layout.stride);
+    }
+    return copy;
+}
+
 WinError checkStretchDibRecord(const void* record, std::size_t size, RecordDib& dib)
 {
     dib = RecordDib{};

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include <windows.h>
 
 namespace qpe {
@@ -76,6 +77,25 @@ WinError checkDib(const void* data, std::size_t size, DibLayout& layout);
 
 // A colour of the table as blue, green, red; false for an index beyond the table.
 bool dibColor(const void* data, const DibLayout& layout, std::uint32_t index, RGBQUAD& color);
+
+// Row order of a normalised copy: as the bitmap stores them, or bottom-up, as every metafile reader draws upright.
+enum class DibRowOrder
+{
+    asStored,
+    bottomUp,
+};
+
+// Whether a checked bitmap already has the form that normalizedDib gives, so that its bytes can go to GDI as they
+// are (rows in stored order).
+bool isNormalDib(const void* data, const DibLayout& layout);
+
+// A copy of a checked bitmap in the one form that every GDI, and every recorder of metafiles, reads alike: a 40-byte
+// header with one plane, an image size equal to the pixel bytes and a colours-used count equal to the entries of its
+// table; the three masks of bit-field pixels right behind it (alpha bit fields become plain ones); the table as
+// 4-byte entries, dropped behind masks, where no pixel indexes it; then the pixels. Run-length and embedded pixels
+// are copied as they are and keep their row order.
+std::vector<std::uint8_t> normalizedDib(const void* data, const DibLayout& layout,
+                                        DibRowOrder order = DibRowOrder::asStored);
 
 // A part of a record or block given by offset and length: true when it lies wholly inside `size` bytes.
 constexpr bool spanFits(std::size_t size, std::uint64_t offset, std::uint64_t length)

@@ -1,5 +1,6 @@
 #include "foundation/dib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
@@ -205,4 +206,79 @@ TEST(DibLayout, StretchRecordKeepsItsBitmapInsideItself)
             EXPECT_EQ(dib.infoBytes, c.infoBytes);
         }
     }
+}
+
+TEST(DibLayout, NormalisedCopySaysInA40ByteHeaderWhatItHolds)
+{
+    struct Case
+    {
+        const char* name;
+        Header header;
+        std::size_t total;
+        std::uint32_t compression, colorsUsed;
+        std::size_t pixelOffset;
+    };
+    const Case cases[] = {
+        {"8 bits, colours used 0", {40, 3, 2, 8}, 40 + 1024 + 8, BI_RGB, 256, 40 + 1024},
+        {"4 bits, short table, V4 header", {108, 3, 2, 4, BI_RGB, 3}, 108 + 12 + 8, BI_RGB, 3, 40 + 12},
+        {"32 bits, masks inside a V5 header",
+         {124, 3, 2, 32, BI_BITFIELDS, 0, 0x7FFFFFF0},
+         124 + 24,
+         BI_BITFIELDS,
+         0,
+         52},
+        {"32 bits, alpha masks behind the header", {40, 3, 2, 32, 6}, 56 + 24, BI_BITFIELDS, 0, 52},
+        {"24 bits, optimisation palette, V4 header", {108, 3, 2, 24, BI_RGB, 2}, 116 + 24, BI_RGB, 2, 48},
+        {"16 bits, masks and a palette behind the header",
+         {40, 3, 2, 16, BI_BITFIELDS, 2},
+         60 + 16,
+         BI_BITFIELDS,
+         0,
+         52},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dib = bitmap(c.header, c.total);
+        for (std::size_t i = c.header.size; i < dib.size(); ++i)
+            dib[i] = static_cast<std::uint8_t>(i * 7 + 1);
+        if (c.header.compression != BI_RGB) {
+            const std::uint32_t masks[] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+            std::memcpy(dib.data() + 40, masks, sizeof masks);
+        }
+        DibLayout layout;
+        ASSERT_EQ(checkDib(dib.data(), dib.size(), layout), WinError::ok);
+        EXPECT_FALSE(isNormalDib(dib.data(), layout));
+        const auto copy = normalizedDib(dib.data(), layout);
+        BITMAPINFOHEADER header{};
+        std::memcpy(&header, copy.data(), sizeof header);
+        EXPECT_EQ(header.biSize, 40u);
+        EXPECT_EQ(header.biCompression, c.compression);
+        EXPECT_EQ(header.biClrUsed, c.colorsUsed);
+        EXPECT_EQ(header.biSizeImage, layout.pixelBytes);
+        ASSERT_EQ(copy.size(), c.pixelOffset + layout.pixelBytes);
+        // The pixels come along unchanged, and the copy is its own normal form.
+        EXPECT_TRUE(std::equal(copy.begin() + c.pixelOffset, copy.end(), dib.begin() + layout.pixelOffset));
+        DibLayout normal;
+        ASSERT_EQ(checkDib(copy.data(), copy.size(), normal), WinError::ok);
+        EXPECT_EQ(normal.redMask, layout.redMask);
+        EXPECT_EQ(normal.blueMask, layout.blueMask);
+        EXPECT_TRUE(isNormalDib(copy.data(), normal));
+        EXPECT_EQ(normalizedDib(copy.data(), normal), copy);
+    }
+}
+
+TEST(DibLayout, NormalisedCopyCanStoreTheRowsBottomUp)
+{
+    auto dib = bitmap({40, 1, -3, 8, BI_RGB, 1, 12}, 44 + 12);
+    dib[44] = 1, dib[48] = 2, dib[52] = 3;
+    DibLayout layout;
+    ASSERT_EQ(checkDib(dib.data(), dib.size(), layout), WinError::ok);
+    EXPECT_TRUE(isNormalDib(dib.data(), layout));
+    const auto copy = normalizedDib(dib.data(), layout, DibRowOrder::bottomUp);
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, copy.data(), sizeof header);
+    EXPECT_EQ(header.biHeight, 3);
+    EXPECT_EQ(copy[44], 3);
+    EXPECT_EQ(copy[48], 2);
+    EXPECT_EQ(copy[52], 1);
 }

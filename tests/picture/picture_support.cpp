@@ -4,6 +4,7 @@
 #include "foundation/owners.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
 #include <png.h>
@@ -33,7 +34,8 @@ TestBitmap makeBitmap(const BitmapShape& shape)
     TestBitmap bitmap;
     bitmap.shape = shape;
     const unsigned bits = shape.bits;
-    const unsigned entries = bits <= 8 ? (shape.colorsUsed ? shape.colorsUsed : 1u << bits) : 0;
+    const unsigned entries = bits <= 8 ? (shape.colorsUsed && !shape.core ? shape.colorsUsed : 1u << bits) : 0;
+    const std::size_t stride = (bits * shape.width + 31) / 32 * 4;
     auto& bytes = bitmap.bytes;
     if (shape.core) {
         put(bytes, BITMAPCOREHEADER{sizeof(BITMAPCOREHEADER), static_cast<WORD>(shape.width),
@@ -43,19 +45,31 @@ TestBitmap makeBitmap(const BitmapShape& shape)
             put(bytes, RGBTRIPLE{c.b, c.g, c.r});
         }
     } else {
-        BITMAPINFOHEADER header{};
-        header.biSize = sizeof header;
-        header.biWidth = shape.width;
-        header.biHeight = shape.rows == Rows::topDown ? -shape.height : shape.height;
-        header.biPlanes = 1;
-        header.biBitCount = static_cast<WORD>(bits);
-        header.biCompression = shape.bitFields ? BI_BITFIELDS : BI_RGB;
-        header.biClrUsed = shape.colorsUsed;
-        put(bytes, header);
-        if (shape.bitFields) {
-            const std::uint32_t masks16[] = {0xF800, 0x07E0, 0x001F};
-            const std::uint32_t masks32[] = {0x000000FF, 0x0000FF00, 0x00FF0000};
-            put(bytes, bits == 16 ? masks16 : masks32);
+        // A later header begins with the fields of the 40-byte one; its masks (red, green, blue, alpha) follow them.
+        BITMAPV5HEADER header{};
+        header.bV5Size = shape.headerSize;
+        header.bV5Width = shape.width;
+        header.bV5Height = shape.rows == Rows::topDown ? -shape.height : shape.height;
+        header.bV5Planes = 1;
+        header.bV5BitCount = static_cast<WORD>(bits);
+        header.bV5Compression = !shape.bitFields ? BI_RGB : shape.alphaBitFields ? 6 : BI_BITFIELDS;
+        header.bV5ClrUsed = shape.colorsUsed;
+        header.bV5SizeImage =
+            shape.sizeImage == kExactImageSize ? static_cast<DWORD>(stride * shape.height) : shape.sizeImage;
+        header.bV5CSType = 0x73524742; // 'sRGB'
+        const std::uint32_t masks16[] = {0xF800, 0x07E0, 0x001F, 0};
+        const std::uint32_t masks32[] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0};
+        const std::uint32_t* masks = bits == 16 ? masks16 : masks32;
+        if (shape.bitFields && shape.headerSize > sizeof(BITMAPINFOHEADER)) {
+            header.bV5RedMask = masks[0];
+            header.bV5GreenMask = masks[1];
+            header.bV5BlueMask = masks[2];
+        }
+        const auto* fields = reinterpret_cast<const std::uint8_t*>(&header);
+        bytes.insert(bytes.end(), fields, fields + shape.headerSize);
+        if (shape.bitFields && shape.headerSize == sizeof(BITMAPINFOHEADER)) {
+            const auto* maskBytes = reinterpret_cast<const std::uint8_t*>(masks);
+            bytes.insert(bytes.end(), maskBytes, maskBytes + (shape.alphaBitFields ? 16 : 12));
         }
         for (unsigned i = 0; i < entries; ++i) {
             const Rgb c = paletteColor(i);
@@ -63,7 +77,6 @@ TestBitmap makeBitmap(const BitmapShape& shape)
         }
     }
 
-    const std::size_t stride = (bits * shape.width + 31) / 32 * 4;
     const std::size_t pixelOffset = bytes.size();
     bytes.resize(pixelOffset + stride * shape.height);
     bitmap.pixels.resize(static_cast<std::size_t>(shape.width) * shape.height);
@@ -111,6 +124,73 @@ TestBitmap makeBitmap(const BitmapShape& shape)
         }
     }
     return bitmap;
+}
+
+std::vector<NamedShape> acceptedBitmaps(int width, int height)
+{
+    const auto shape = [&](unsigned bits) {
+        BitmapShape s;
+        s.bits = bits;
+        s.width = width;
+        s.height = height;
+        return s;
+    };
+    const auto with = [](BitmapShape s, auto change) {
+        change(s);
+        return s;
+    };
+    return {
+        {"1 bit, colours used 0", shape(1)},
+        {"4 bits, colours used 0", shape(4)},
+        {"8 bits, colours used 0", shape(8)},
+        {"4 bits, short table", with(shape(4), [](auto& s) { s.colorsUsed = 3; })},
+        {"8 bits, short table", with(shape(8), [](auto& s) { s.colorsUsed = 5; })},
+        {"8 bits, full table listed", with(shape(8), [](auto& s) { s.colorsUsed = 256; })},
+        {"8 bits, top-down", with(shape(8), [](auto& s) { s.rows = Rows::topDown; })},
+        {"16 bits, 5-5-5", shape(16)},
+        {"24 bits", shape(24)},
+        {"24 bits, top-down", with(shape(24), [](auto& s) { s.rows = Rows::topDown; })},
+        {"32 bits", shape(32)},
+        {"8 bits, 12-byte core header", with(shape(8), [](auto& s) { s.core = true; })},
+        {"24 bits, 12-byte core header", with(shape(24), [](auto& s) { s.core = true; })},
+        {"16 bits, 52-byte header with masks", with(shape(16), [](auto& s) { s.headerSize = 52, s.bitFields = true; })},
+        {"32 bits, 56-byte header with alpha masks",
+         with(shape(32), [](auto& s) { s.headerSize = 56, s.bitFields = s.alphaBitFields = true; })},
+        {"8 bits, 108-byte header", with(shape(8), [](auto& s) { s.headerSize = 108; })},
+        {"24 bits, 108-byte header", with(shape(24), [](auto& s) { s.headerSize = 108; })},
+        {"4 bits, 124-byte header", with(shape(4), [](auto& s) { s.headerSize = 124; })},
+        {"32 bits, 124-byte header with masks",
+         with(shape(32), [](auto& s) { s.headerSize = 124, s.bitFields = true; })},
+        {"16 bits, bit fields, image size 0", with(shape(16), [](auto& s) { s.bitFields = true; })},
+        {"16 bits, bit fields, image size right",
+         with(shape(16), [](auto& s) { s.bitFields = true, s.sizeImage = kExactImageSize; })},
+        {"16 bits, bit fields, image size too large",
+         with(shape(16), [](auto& s) { s.bitFields = true, s.sizeImage = 0x7FFFFFF0; })},
+        {"32 bits, bit fields, image size 0", with(shape(32), [](auto& s) { s.bitFields = true; })},
+        {"32 bits, bit fields, image size too large",
+         with(shape(32), [](auto& s) { s.bitFields = true, s.sizeImage = 0x7FFFFFF0; })},
+        {"32 bits, alpha bit fields behind the header",
+         with(shape(32), [](auto& s) { s.bitFields = s.alphaBitFields = true; })},
+        {"24 bits, image size too large", with(shape(24), [](auto& s) { s.sizeImage = 0x7FFFFFF0; })},
+    };
+}
+
+bool sameColour(const Rgb& drawn, const Rgb& own, unsigned bits)
+{
+    const int slack = bits == 16 ? 7 : 0;
+    const auto within = [&](std::uint8_t a, std::uint8_t b) { return std::abs(int{a} - int{b}) <= slack; };
+    return within(drawn.r, own.r) && within(drawn.g, own.g) && within(drawn.b, own.b);
+}
+
+void PixelCheck::compare(const Rgb& drawn, const Rgb& own, unsigned bits, int x, int y)
+{
+    if (sameColour(drawn, own, bits) || ++wrong > 1)
+        return;
+    const auto text = [](const Rgb& c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    first = "first at column " + std::to_string(x) + ", row " + std::to_string(y) + ": " + text(drawn) + " for " +
+            text(own);
 }
 
 CBlob blobOf(const std::vector<std::uint8_t>& bytes)
@@ -237,6 +317,18 @@ Image playMetafile(const CBlob& emf, int width, int height)
     const SelectObjectGuard selected(canvas.dc.get(), canvas.section.get());
     const RECT frame{0, 0, width, height};
     if (!PlayEnhMetaFile(canvas.dc.get(), metafile.get(), &frame))
+        return {};
+    return canvas.image();
+}
+
+Image playWinMetafile(const std::vector<std::uint8_t>& wmf, int width, int height)
+{
+    const UniqueMetaFile metafile(SetMetaFileBitsEx(static_cast<UINT>(wmf.size()), wmf.data()));
+    if (!metafile)
+        return {};
+    Canvas canvas(width, height);
+    const SelectObjectGuard selected(canvas.dc.get(), canvas.section.get());
+    if (!PlayMetaFile(canvas.dc.get(), metafile.get()))
         return {};
     return canvas.image();
 }
