@@ -83,6 +83,9 @@ struct FormatterPlatform
     HFONT(WINAPI* createFontIndirect)(const LOGFONTW*) = nullptr;
     HFONT(WINAPI* createFont)
     (int, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, LPCWSTR) = nullptr;
+    // Draws a picture's bitmap into its metafile; it takes no text, so it is the same on both families.
+    int(WINAPI* stretchDIBits)(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT,
+                               DWORD) = StretchDIBits;
 };
 
 class RTFPageFormatter

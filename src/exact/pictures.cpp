@@ -60,26 +60,26 @@ float dotsPerInch(LONG pixelsPerMeter)
     return pixelsPerMeter > 0 ? std::ceil(static_cast<float>(pixelsPerMeter) / kInchesPerMeter) : 0.0f;
 }
 
-// A checked view of the bitmap in a locked block; a bitmap whose parts do not fit its block, or that has no
-// 40-byte header to hand to GDI, is refused.
+// A checked view of the bitmap in a locked block; a bitmap whose parts do not fit its block is refused.
 DibLayout checkedLayout(const void* data, std::size_t size)
 {
     DibLayout layout;
-    if (checkDib(data, size, layout) != WinError::ok || layout.core)
+    if (checkDib(data, size, layout) != WinError::ok)
         fail(Status::badArgument);
     return layout;
 }
 
-// The bitmap with its rows stored bottom-up, as every metafile reader draws them upright.
-std::vector<std::uint8_t> bottomUpCopy(const std::uint8_t* dib, const DibLayout& layout)
+// A movable block holding the bytes, as the picture record keeps them.
+UniqueGlobal movableCopy(const std::vector<std::uint8_t>& bytes)
 {
-    std::vector<std::uint8_t> copy(dib, dib + layout.totalBytes());
-    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(copy.data());
-    header->biHeight = static_cast<LONG>(layout.rows);
-    for (std::uint32_t row = 0; row < layout.rows; ++row)
-        std::memcpy(copy.data() + layout.pixelOffset + static_cast<std::size_t>(layout.rows - 1 - row) * layout.stride,
-                    dib + layout.pixelOffset + static_cast<std::size_t>(row) * layout.stride, layout.stride);
-    return copy;
+    UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size()));
+    if (!block)
+        fail(Status::outOfMemory);
+    const GlobalLock<std::uint8_t> target(block.get());
+    if (!target)
+        fail(Status::outOfMemory);
+    std::memcpy(target.get(), bytes.data(), bytes.size());
+    return block;
 }
 
 } // namespace
@@ -191,6 +191,18 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
             naturalWidth = naturalHeight = 0;
         DibLayout layout;
         if (pictureKind == QPE_PICTURE_DIB) {
+            // The record keeps the bitmap in the form that GDI and the crop read alike, whatever header it came with.
+            std::vector<std::uint8_t> normal;
+            {
+                const GlobalLock<std::uint8_t> dib(pictureData.get());
+                if (!dib)
+                    fail(Status::outOfMemory);
+                layout = checkedLayout(dib.get(), dib.size());
+                if (!isNormalDib(dib.get(), layout))
+                    normal = normalizedDib(dib.get(), layout);
+            }
+            if (!normal.empty())
+                pictureData = movableCopy(normal);
             const GlobalLock<std::uint8_t> dib(pictureData.get());
             if (!dib)
                 fail(Status::outOfMemory);
@@ -236,10 +248,15 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
 
         if (pictureKind != QPE_PICTURE_DIB)
             return;
+        // The columns cut away on the right are counted whole, as on the left; every column lies in the bitmap.
         const float columns = static_cast<float>(layout.width);
-        const auto firstColumn = static_cast<std::uint64_t>(leftFraction > 0 ? truncTwips(columns * leftFraction) : 0);
-        const auto lastColumn = static_cast<std::uint64_t>(
-            rightFraction > 0 ? truncTwips(columns - rightFraction * columns) : layout.width - 1);
+        const std::int64_t lastInBitmap = layout.width - 1;
+        const std::int64_t firstColumn =
+            leftFraction > 0 ? std::clamp<std::int64_t>(truncTwips(columns * leftFraction), 0, lastInBitmap) : 0;
+        const std::int64_t lastColumn =
+            rightFraction > 0 ? std::clamp<std::int64_t>(
+                                    layout.width - std::int64_t{truncTwips(rightFraction * columns)}, 0, lastInBitmap)
+                              : lastInBitmap;
         const GlobalLock<std::uint8_t> dib(pictureData.get());
         if (!dib)
             fail(Status::outOfMemory);
@@ -247,7 +264,8 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
         cropper.setDib(dib.get(), dib.size());
         // Without a cut copy the whole bitmap is drawn in the narrowed frame.
         HGLOBAL cut = nullptr;
-        if (cropper.cropToGlobal(firstColumn, lastColumn, 0, layout.rows - 1, &cut) == WinError::ok)
+        if (cropper.cropToGlobal(static_cast<std::uint64_t>(firstColumn), static_cast<std::uint64_t>(lastColumn), 0,
+                                 layout.rows - 1, &cut) == WinError::ok)
             croppedDib.reset(cut);
     });
 }
@@ -265,7 +283,8 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
 
         UniqueSafeArray array;
         checkHr(picture->getData(QPE_PICTURE_DIB, array.put()));
-        // A picture without bytes keeps an empty record: its frame is drawn without a picture in it.
+        // A picture without bytes, or with an empty array of them, keeps an empty record: its frame is drawn
+        // without a picture in it.
         if (!array) {
             pictureKind = kPictureEmpty;
             return;
@@ -282,9 +301,10 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
         checkHr(SafeArrayGetLBound(array.get(), 1, &lower));
         checkHr(SafeArrayGetUBound(array.get(), 1, &upper));
         const std::int64_t count = static_cast<std::int64_t>(upper) - lower + 1;
-        // An empty array holds no bitmap.
-        if (count <= 0 || elementSize == 0)
-            fail(Status::badArgument);
+        if (count <= 0 || elementSize == 0) {
+            pictureKind = kPictureEmpty;
+            return;
+        }
         const auto size = static_cast<SIZE_T>(count) * elementSize;
 
         UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
@@ -330,7 +350,7 @@ Status RTFPageFormatter::writeDibAsMetafile(IPagePicture* picture, HGLOBAL dib)
         if (dib) {
             const GlobalLock<std::uint8_t> locked(dib);
             checkWin(locked.get());
-            const DibLayout layout = checkedLayout(locked.get(), locked.size());
+            const DibLayout given = checkedLayout(locked.get(), locked.size());
 
             int targetWidth = 0, targetHeight = 0;
             {
@@ -342,18 +362,20 @@ Status RTFPageFormatter::writeDibAsMetafile(IPagePicture* picture, HGLOBAL dib)
                     static_cast<int>(static_cast<double>(height) * GetDeviceCaps(screen.get(), LOGPIXELSY) / 1440.0);
             }
 
-            std::vector<std::uint8_t> upright;
+            // The recorder copies the header's colour table and image size as they say, so it is handed a bitmap
+            // whose header says what the block holds, with its rows bottom-up, as every reader draws them upright.
+            std::vector<std::uint8_t> normal;
             const std::uint8_t* bitmap = locked.get();
-            if (layout.topDown() && !layout.encoded()) {
-                upright = bottomUpCopy(locked.get(), layout);
-                bitmap = upright.data();
+            DibLayout layout = given;
+            if (given.topDown() || !isNormalDib(bitmap, given)) {
+                normal = normalizedDib(bitmap, given, DibRowOrder::bottomUp);
+                bitmap = normal.data();
+                layout = checkedLayout(normal.data(), normal.size());
             }
-            auto* header = reinterpret_cast<BITMAPINFOHEADER*>(const_cast<std::uint8_t*>(bitmap));
-            if (layout.compression == DibCompression::rgb)
-                header->biSizeImage = static_cast<DWORD>(layout.pixelBytes);
-            checkWin(StretchDIBits(recording.get(), 0, 0, targetWidth, targetHeight, 0, 0, layout.width,
-                                   static_cast<int>(layout.rows), bitmap + layout.pixelOffset,
-                                   reinterpret_cast<const BITMAPINFO*>(bitmap), DIB_RGB_COLORS, SRCCOPY) != 0);
+            const int drawn = platform.stretchDIBits(
+                recording.get(), 0, 0, targetWidth, targetHeight, 0, 0, layout.width, static_cast<int>(layout.rows),
+                bitmap + layout.pixelOffset, reinterpret_cast<const BITMAPINFO*>(bitmap), DIB_RGB_COLORS, SRCCOPY);
+            checkWin(drawn != 0 && drawn != static_cast<int>(GDI_ERROR));
         }
 
         const UniqueMetaFile metafile(recording.finish());

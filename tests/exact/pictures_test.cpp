@@ -1,5 +1,8 @@
+#include "fake_model.h"
+#include "picture_support.h"
 #include "writer_fixture.h"
 
+#include "foundation/exceptions.h"
 #include "foundation/owners.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +102,44 @@ protected:
         return bytes;
     }
 };
+
+// Screen pixels of one bitmap pixel in the played-back pictures.
+constexpr int kZoom = 4;
+
+int screenDpi()
+{
+    return GetDeviceCaps(WindowDC().get(), LOGPIXELSX);
+}
+
+// A picture answering for its bytes with an empty array or with none, to hand to the writer's steps.
+struct FakePicture final : FakeObject<IPagePicture>
+{
+    bool emptyArray = true;
+
+    HRESULT STDMETHODCALLTYPE getData(uint32_t, SAFEARRAY** data) override
+    {
+        *data = emptyArray ? SafeArrayCreateVector(VT_UI1, 0, 0) : nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE reserved5() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE reserved6() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE getPictureType(uint32_t* type) override
+    {
+        *type = QPE_PICTURE_DIB;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE getNaturalSize(int32_t* width, int32_t* height) override
+    {
+        *width = *height = 1440;
+        return S_OK;
+    }
+};
+
+int WINAPI stretchFailing(HDC, int, int, int, int, int, int, int, int, const void*, const BITMAPINFO*, UINT, DWORD)
+{
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return static_cast<int>(GDI_ERROR);
+}
 
 TEST_F(PictureWriter, PictureWithoutDataIsAFrameWithoutPicture)
 {
@@ -241,6 +282,86 @@ TEST_F(PictureWriter, PictureOnALaterHorizontalPageIsCutAgainstThatPage)
     EXPECT_EQ(out.pictureX, 10760);
     EXPECT_EQ(out.pictureWidth, 760);
     EXPECT_NE(out.body().find("\\shpleft10760\\shptop10\\shpright11520\\shpbottom110"), std::string::npos);
+}
+
+TEST_F(PictureWriter, PictureReachingIntoTheRightMarginKeepsTheColumnsItShows)
+{
+    // A quarter of 10 columns lies beyond the text area: 2.5 columns, of which 2 whole ones go.
+    const LoadedPage page(pageWith(picture("dib", plainBitmap(10, 2), R"("rect": [10020, 1000, 2000, 100])")));
+    ASSERT_EQ(out.writePictureObject(page.object().Get(), 0, false), Status::ok);
+    EXPECT_EQ(out.pictureWidth, 1500);
+    ASSERT_TRUE(out.croppedDib);
+    const GlobalLock<std::uint8_t> cut(out.croppedDib.get());
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, cut.get(), sizeof header);
+    EXPECT_EQ(header.biWidth, 9);
+    // The last pixel kept is column 8, whose red is 8.
+    EXPECT_EQ(cut.get()[sizeof header + 8 * 3 + 2], 8);
+}
+
+TEST_F(PictureWriter, EveryAcceptedBitmapPlaysBackInItsOwnColours)
+{
+    const int dpi = screenDpi();
+    ASSERT_EQ(1440 % dpi, 0);
+    const int twipsPerPixel = 1440 / dpi;
+    constexpr int kWidth = 10, kHeight = 5;
+    const int frameWidth = kWidth * kZoom * twipsPerPixel, frameHeight = kHeight * kZoom * twipsPerPixel;
+    struct Placement
+    {
+        const char* name;
+        int x;                    // of the frame; the text area runs from 720 to 11520
+        int firstColumn, columns; // of the bitmap that stay
+    };
+    // A quarter of the frame in the margin: 2.5 columns, of which 2 go on the left and 2 on the right.
+    const Placement placements[] = {
+        {"inside the text area", 2000, 0, kWidth},
+        {"cut on the left", 720 - frameWidth / 4, 2, kWidth - 2},
+        {"cut on the right", 11520 - frameWidth * 3 / 4, 0, kWidth - 1},
+    };
+    for (const auto& [name, shape] : acceptedBitmaps(kWidth, kHeight))
+        for (const Placement& place : placements) {
+            SCOPED_TRACE(std::string(name) + ", " + place.name);
+            const TestBitmap bitmap = makeBitmap(shape);
+            const LoadedPage page(
+                pageWith(picture("dib", bitmap.bytes,
+                                 "\"rect\": [" + std::to_string(place.x) + ", 1000, " + std::to_string(frameWidth) +
+                                     ", " + std::to_string(frameHeight) + "], \"naturalSize\": [" +
+                                     std::to_string(frameWidth) + ", " + std::to_string(frameHeight) + "]")));
+            ASSERT_EQ(out.writePictureObject(page.object().Get(), 0, false), Status::ok);
+            // The metafile draws what stays at the picture's whole natural size.
+            const int width = kWidth * kZoom, height = kHeight * kZoom;
+            const Image image = playWinMetafile(metafileOf(out.body()), width, height);
+            ASSERT_EQ(image.width, width);
+            PixelCheck check;
+            for (int y = 0; y < kHeight; ++y)
+                for (int c = 0; c < place.columns; ++c) {
+                    const int x = (2 * c + 1) * width / (2 * place.columns);
+                    check.compare(image.at(x, y * kZoom + kZoom / 2), bitmap.at(place.firstColumn + c, y), shape.bits,
+                                  place.firstColumn + c, y);
+                }
+            EXPECT_EQ(check.wrong, 0) << check.first;
+        }
+}
+
+TEST_F(PictureWriter, FailedDrawingFailsThePicture)
+{
+    out.platform.stretchDIBits = stretchFailing;
+    const LoadedPage page(pageWith(picture("dib", plainBitmap(2, 2), R"("rect": [1000, 1000, 100, 100])")));
+    EXPECT_EQ(out.writePictureObject(page.object().Get(), 0, false), CWinException::codeFor(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(PictureWriter, EmptyByteArrayIsAPictureWithoutData)
+{
+    const LoadedPage page(pageWith(R"({"kind": "picture", "rect": [1000, 2000, 300, 400], "type": "none"})"));
+    for (const bool emptyArray : {true, false}) {
+        SCOPED_TRACE(emptyArray ? "empty array" : "no array");
+        const auto fake = makeFake<FakePicture>();
+        fake->emptyArray = emptyArray;
+        ASSERT_EQ(out.preparePicture(page.object().Get(), fake.Get(), 0), Status::ok);
+        EXPECT_FALSE(out.pictureData);
+        EXPECT_EQ(out.pictureX, 1000);
+        EXPECT_EQ(out.pictureWidth, 300);
+    }
 }
 
 TEST_F(PictureWriter, PictureWhollyInAMarginWritesNothing)

@@ -33,6 +33,7 @@ public:
     using RTFPageFormatter::pictureKind;
     using RTFPageFormatter::pictureWidth;
     using RTFPageFormatter::pictureX;
+    using RTFPageFormatter::platform;
 };
 
 // One page loaded into the exact modeller, and the objects of its areas and its drawings.
