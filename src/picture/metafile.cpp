@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace qpe {
 
@@ -240,6 +241,7 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
             fail(WinError::notImplemented);
         const std::uint8_t* source = dib.getData();
         CBlob widened;
+        std::vector<std::uint8_t> normal;
         if (layout.bitCount < 24 || layout.core) {
             const std::size_t total = convertedSize(layout, 24);
             if (total == 0)
@@ -249,6 +251,11 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
             widened.setSize(total);
             source = widened.getData();
             check(checkDib(widened.getData(), widened.getSize(), layout));
+        } else if (!isNormalDib(source, layout)) {
+            // GDIs differ on later headers, alpha masks and image sizes that do not match the pixels.
+            normal = normalizedDib(source, layout);
+            source = normal.data();
+            check(checkDib(normal.data(), normal.size(), layout));
         }
 
         const RECT frame{0, 0, static_cast<LONG>(widthTwips / kTwipsPerInch * kMillimetresPerInch * 100),

@@ -71,6 +71,27 @@ TEST_F(Metafiles, BitmapDrawnIntoAMetafilePlaysBackOverDepthsAndRowOrders)
         }
 }
 
+TEST_F(Metafiles, EveryAcceptedBitmapPlaysBackInItsOwnColours)
+{
+    constexpr int kWidth = 10, kHeight = 5, kZoom = 4;
+    for (const auto& [name, shape] : acceptedBitmaps(kWidth, kHeight)) {
+        SCOPED_TRACE(name);
+        const TestBitmap bitmap = makeBitmap(shape);
+        CBlob emf;
+        // 15 twips are one pixel at 96 dots per inch.
+        ASSERT_EQ(converter.dibToEmf(blobOf(bitmap.bytes), emf, kWidth * kZoom * 15, kHeight * kZoom * 15),
+                  WinError::ok);
+        const Image image = playMetafile(emf, kWidth * kZoom, kHeight * kZoom);
+        ASSERT_EQ(image.width, kWidth * kZoom);
+        PixelCheck check;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                check.compare(image.at(x * kZoom + kZoom / 2, y * kZoom + kZoom / 2), bitmap.at(x, y), shape.bits, x,
+                              y);
+        EXPECT_EQ(check.wrong, 0) << check.first;
+    }
+}
+
 TEST_F(Metafiles, RunLengthBitmapIsNotDrawnAsRows)
 {
     auto bitmap = makeBitmap({8, 4, 2});

@@ -56,6 +56,23 @@ TEST_F(DibToPng, KeepsEveryPixelOverDepthsRowOrdersAndOddWidths)
     }
 }
 
+TEST_F(DibToPng, EveryAcceptedBitmapKeepsItsOwnColours)
+{
+    for (const auto& [name, shape] : acceptedBitmaps(10, 5)) {
+        SCOPED_TRACE(name);
+        const TestBitmap bitmap = makeBitmap(shape);
+        CBlob png;
+        ASSERT_EQ(converter.dibToPng(blobOf(bitmap.bytes), png), WinError::ok);
+        const Image image = decodePng(png);
+        ASSERT_EQ(image.width, 10);
+        PixelCheck check;
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 10; ++x)
+                check.compare(image.at(x, y), bitmap.at(x, y), shape.bits, x, y);
+        EXPECT_EQ(check.wrong, 0) << check.first;
+    }
+}
+
 TEST_F(DibToPng, PaletteHoldsTheColoursTheHeaderLists)
 {
     const auto bitmap = makeBitmap({8, 6, 2, Rows::bottomUp, false, 16});
