@@ -10,7 +10,7 @@ CRTFBufferedWriter::CRTFBufferedWriter(std::size_t bufferSize) : RTFWriterCore(b
 
 WinError CRTFBufferedWriter::attach(void* target)
 {
-    file_ = static_cast<std::FILE*>(target);
+    // Without its buffer the writer takes no file, so that it refuses every write.
     if (buffer_.empty()) {
         try {
             buffer_.resize(bufferSize_);
@@ -18,6 +18,7 @@ WinError CRTFBufferedWriter::attach(void* target)
             return WinError::notEnoughMemory;
         }
     }
+    file_ = static_cast<std::FILE*>(target);
     return WinError::ok;
 }
 

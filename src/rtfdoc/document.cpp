@@ -53,7 +53,8 @@ WinError CRTFDocument::open(const wchar_t* tempFolder)
     bodyFile_.reset(_wfopen(path, L"w+b"));
     if (!bodyFile_)
         return WinError::openFailed;
-    bodyWriter_->attach(bodyFile_.get());
+    if (const auto status = bodyWriter_->attach(bodyFile_.get()); !succeeded(status))
+        return status;
 
     colorTable_.init();
     if (const auto status = fontTable_.init(); !succeeded(status))
@@ -167,7 +168,8 @@ WinError CRTFDocument::saveToFile(const wchar_t* path)
     if (!file)
         return WinError::openFailed;
     CRTFBufferedWriter writer(kBodyBufferSize);
-    writer.attach(file.get());
+    if (const auto status = writer.attach(file.get()); !succeeded(status))
+        return status;
     const auto status = write(&writer);
     const auto flushed = writer.detach();
     return succeeded(status) ? flushed : status;

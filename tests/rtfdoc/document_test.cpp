@@ -1,8 +1,10 @@
 #include "foundation/tempfile.h"
 #include "rtfdoc/encoder.h"
+#include "test_heap.h"
 #include "test_util.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -139,6 +141,38 @@ TEST(CRTFDocument, OpeningFailsInAFolderThatDoesNotExist)
     CRTFDocument doc;
     EXPECT_EQ(doc.open(L"Z:\\no\\such\\folder\\"), WinError::noUniqueName);
     detail::SetTempFileSleep(sleep);
+}
+
+// Each allocation of an open in turn fails: the open then fails, with a status or with the allocator's exception,
+// and a document that did open writes its body.
+TEST(CRTFDocument, AnOpenWithoutMemoryFailsAndNeverLeavesAHalfReadyDocument)
+{
+    for (std::int64_t failAt = 1;; ++failAt) {
+        CRTFDocument doc;
+        WinError opened = WinError::ok;
+        bool threw = false;
+        std::int64_t made = 0;
+        {
+            const test::FailingAllocation failing(failAt);
+            try {
+                opened = doc.open(nullptr);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            made = failing.made();
+        }
+        if (made < failAt) {
+            // No allocation was left to fail: the open went through.
+            ASSERT_EQ(opened, WinError::ok);
+            break;
+        }
+        EXPECT_TRUE(threw || opened != WinError::ok) << "allocation " << failAt << " failed, and the open went on";
+        if (!threw && opened == WinError::ok) {
+            ASSERT_EQ(doc.writeText(L"body"), WinError::ok);
+            EXPECT_EQ(test::BodyOf(WriteDocument(doc)), "body");
+        }
+        doc.close();
+    }
 }
 
 // The same job, as one document would carry it out.
