@@ -7,6 +7,8 @@
 
 #include <qpe/ids.h>
 
+#include <algorithm>
+
 using Microsoft::WRL::ComPtr;
 
 namespace qpe {
@@ -76,7 +78,8 @@ Status RTFEditableExporter::processMemPage(std::uint32_t, std::uint32_t, const v
     auto size = static_cast<std::int32_t>(pageSize);
     if (FAILED(exactModeller->loadPageFromMemory(pageData, &size)))
         return recordStatus(Status::failed);
-    dumpEpfPage(pageData, static_cast<std::uint32_t>(size));
+    // The modeller's count of the bytes the page took, but never more than the host's block.
+    dumpEpfPage(pageData, size < 0 ? 0 : std::min(static_cast<std::uint32_t>(size), pageSize));
 
     pageAreaFlags = pageAreaFlagsOf(exactModeller.Get());
     bool rebuild = false;

@@ -131,6 +131,97 @@ TEST_F(Settings, EachPagesBytesAreDumpedUnderTheNumberItIsWrittenAs)
     EXPECT_FALSE(std::filesystem::exists(folder / "epf_page_3.epf"));
 }
 
+// The stand-in exact modeller, but one that says each page took more bytes than the host handed over. While it lives
+// it stands in the class table of this apartment, so the exporter creates it in place of the registered one.
+class OverstatingModeller final : public IExactModeller2, public IClassFactory
+{
+public:
+    explicit OverstatingModeller(std::int32_t extra) : extra_(extra)
+    {
+        CoInitialize(nullptr);
+        if (FAILED(CoCreateInstance(CLSID_ExactModeller, nullptr, CLSCTX_INPROC_SERVER, IID_IExactModeller2,
+                                    reinterpret_cast<void**>(inner_.GetAddressOf()))))
+            ADD_FAILURE() << "no exact modeller";
+        if (FAILED(CoRegisterClassObject(CLSID_ExactModeller, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER,
+                                         REGCLS_MULTIPLEUSE, &cookie_)))
+            ADD_FAILURE() << "the modeller cannot stand in";
+    }
+    ~OverstatingModeller()
+    {
+        CoRevokeClassObject(cookie_);
+        inner_.Reset();
+        CoUninitialize();
+    }
+    OverstatingModeller(const OverstatingModeller&) = delete;
+    OverstatingModeller& operator=(const OverstatingModeller&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (iid == IID_IUnknown || iid == IID_IExactModeller || iid == IID_IExactModeller2)
+            *out = static_cast<IExactModeller2*>(this);
+        else if (iid == IID_IClassFactory)
+            *out = static_cast<IClassFactory*>(this);
+        else
+            return E_NOINTERFACE;
+        return S_OK;
+    }
+    // The object lives on the test's stack.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** out) override
+    {
+        return outer ? CLASS_E_NOAGGREGATION : QueryInterface(iid, out);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+    HRESULT STDMETHODCALLTYPE loadPageFile(BSTR path) override { return inner_->loadPageFile(path); }
+    HRESULT STDMETHODCALLTYPE reserved5() override { return inner_->reserved5(); }
+    HRESULT STDMETHODCALLTYPE reserved6() override { return inner_->reserved6(); }
+    HRESULT STDMETHODCALLTYPE getPageInfo(IPageInfo** info) override { return inner_->getPageInfo(info); }
+    HRESULT STDMETHODCALLTYPE getPageContents(IPageContents** contents) override
+    {
+        return inner_->getPageContents(contents);
+    }
+    HRESULT STDMETHODCALLTYPE loadPageFromMemory(const void* data, int32_t* size) override
+    {
+        const HRESULT hr = inner_->loadPageFromMemory(data, size);
+        if (SUCCEEDED(hr))
+            *size += extra_;
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE reserved10() override { return inner_->reserved10(); }
+    HRESULT STDMETHODCALLTYPE reserved11() override { return inner_->reserved11(); }
+    HRESULT STDMETHODCALLTYPE getPageContext(uint32_t* context) override { return inner_->getPageContext(context); }
+    HRESULT STDMETHODCALLTYPE initialize(void* reserved, uint16_t interfaceVersion, uint32_t hostVersion) override
+    {
+        return inner_->initialize(reserved, interfaceVersion, hostVersion);
+    }
+
+private:
+    std::int32_t extra_;
+    Microsoft::WRL::ComPtr<IExactModeller2> inner_;
+    DWORD cookie_ = 0;
+};
+
+TEST_F(Settings, APageDumpHoldsNoMoreThanTheHostsBlock)
+{
+    setDebug(L"DumpEPFs", 1);
+    setDebug(L"EPFDumpPath", folder.wstring() + L"\\");
+    const std::string page = Page(Field(720, 1200, 3000, 240, "Alpha"));
+    // What follows the page in memory is not the host's.
+    const std::string memory = page + "NOT THE HOST'S BYTES";
+    const OverstatingModeller modeller(16);
+    job = std::make_unique<CapturingJob>();
+    ASSERT_EQ(exporter->startJob(job->info()), Status::ok);
+    EXPECT_EQ(exporter->processMemPage(1, 1, memory.data(), static_cast<std::uint32_t>(page.size())), Status::ok);
+    EXPECT_EQ(exporter->endJob(), Status::ok);
+    EXPECT_EQ(readAll(folder / "epf_page_1.epf"), page);
+}
+
 std::string dibPicture()
 {
     // A 2 × 2 bitmap of 24 bits: header and two padded rows, in base64.
