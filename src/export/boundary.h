@@ -1,10 +1,11 @@
 #pragma once
 // Helpers of the exported functions: no exception leaves the module, and statuses leave it as the host's numbers.
 
+#include "foundation/guard.h"
 #include "foundation/status.h"
 
 #include <cstdint>
-#include <new>
+#include <type_traits>
 
 namespace qpe {
 
@@ -13,17 +14,19 @@ constexpr std::uint32_t exportCode(Status status)
     return static_cast<std::uint32_t>(toInt(status));
 }
 
-// Runs body, which answers a Status, and gives its number; what it throws becomes a status too.
+// Runs body, which answers a Status or a status number, and gives the number; what it throws becomes a status as
+// guardedExport maps it.
 template <typename Body>
 std::uint32_t exportStatus(Body&& body) noexcept
 {
-    try {
-        return exportCode(body());
-    } catch (const std::bad_alloc&) {
-        return exportCode(Status::outOfMemory);
-    } catch (...) {
-        return exportCode(Status::failed);
-    }
+    std::uint32_t number = 0;
+    const Status thrown = guardedExport([&] {
+        if constexpr (std::is_same_v<decltype(body()), Status>)
+            number = exportCode(body());
+        else
+            number = body();
+    });
+    return thrown == Status::ok ? number : exportCode(thrown);
 }
 
 // Runs body, which answers a value; what it throws gives fallback.

@@ -79,7 +79,9 @@ T* required(T* pointer, Status status = Status::badArgument,
     return pointer;
 }
 
-// Runs body and turns what it throws into the operation's status, in the order the exceptions derive.
+// Runs body and turns what it throws into the operation's status, in the order the exceptions derive. Any other
+// exception, a failed allocation included, is a general failure: where memory that cannot be had must answer 2, the
+// operation asks for it without throwing and fails with that status itself.
 template <typename Body>
 Status guarded(Body&& body) noexcept
 {
@@ -92,6 +94,21 @@ Status guarded(Body&& body) noexcept
         return e.getCode();
     } catch (const CGenericException& e) {
         return e.getCode();
+    } catch (...) {
+        return Status::failed;
+    }
+}
+
+// The same for the export interface, whose every failed allocation is out of memory (2): the exported functions
+// and the options text they hand out.
+template <typename Body>
+Status guardedExport(Body&& body) noexcept
+{
+    try {
+        body();
+        return Status::ok;
+    } catch (const CGenericException& e) {
+        return e.getCode();
     } catch (const std::bad_alloc&) {
         return Status::outOfMemory;
     } catch (...) {
@@ -99,9 +116,10 @@ Status guarded(Body&& body) noexcept
     }
 }
 
-// The same for routines that answer with a Windows error number.
+// The same for routines that answer with a Windows error number. A failed allocation answers outOfMemory; a
+// routine whose every exception is one failure of its own passes generalFailure.
 template <typename Body>
-WinError guardedWin(Body&& body) noexcept
+WinError guardedWin(Body&& body, WinError outOfMemory = WinError::notEnoughMemory) noexcept
 {
     try {
         body();
@@ -111,7 +129,7 @@ WinError guardedWin(Body&& body) noexcept
     } catch (const CWinException& e) {
         return e.getWin32Error() ? winErrorFrom(e.getWin32Error()) : WinError::generalFailure;
     } catch (const std::bad_alloc&) {
-        return WinError::notEnoughMemory;
+        return outOfMemory;
     } catch (...) {
         return WinError::generalFailure;
     }

@@ -1,5 +1,7 @@
 #include "test_exporter.h"
 
+#include "foundation/guard.h"
+
 #include <functional>
 #include <gtest/gtest.h>
 #include <qpe/exports.h>
@@ -85,6 +87,33 @@ TEST_F(HandleTest, EachExportReachesItsOperationWithItsArguments)
     EXPECT_EQ(QPEGetNPageRangesW(handle), 1);
     EXPECT_STREQ(QPEGetErrorTextW(handle), L"test error");
     EXPECT_EQ(control().lastCall, "getErrorText");
+}
+
+TEST_F(HandleTest, WhatAnOperationThrowsLeavesAsTheStatusItCarries)
+{
+    const struct
+    {
+        std::function<void()> raise;
+        std::uint32_t status;
+    } cases[] = {
+        {[] { fail(Status::shortWrite); }, 3},
+        {[] {
+             SetLastError(ERROR_INVALID_HANDLE);
+             checkWin(FALSE);
+         },
+         5},
+        {[] { checkHr(E_FAIL); }, static_cast<std::uint32_t>(-1)},
+        {[] { throw std::bad_alloc(); }, 2},
+        {[] { throw 42; }, static_cast<std::uint32_t>(-1)},
+    };
+    QPEJobInfo job{};
+    job.structSize = sizeof job;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        control().raise = cases[i].raise;
+        EXPECT_EQ(QPEStartJobW(handle, &job), cases[i].status) << i;
+        EXPECT_EQ(QPEProcessPageW(handle, 1, 1, L"page.epf"), cases[i].status) << i;
+    }
+    control().raise = nullptr;
 }
 
 TEST_F(HandleTest, ANullHandleIsAnsweredWithoutAnExporter)

@@ -35,6 +35,8 @@ TestExporter::~TestExporter()
 Status TestExporter::record(std::string call)
 {
     control().lastCall = std::move(call);
+    if (control().raise)
+        control().raise();
     return control().answer;
 }
 

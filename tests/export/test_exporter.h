@@ -5,6 +5,7 @@
 #include "export/base/exporter.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace qpe::testing {
@@ -14,8 +15,9 @@ struct TestFormatControl
     bool available[2] = {true, true};
     Status createStatus = Status::ok;
     Status initializeStatus = Status::ok;
-    // What every other operation answers.
+    // What every other operation answers; when set, raise runs first, and what it throws leaves the operation.
     Status answer = Status::ok;
+    std::function<void()> raise;
     int live = 0;
     int termFormatCalls = 0;
 

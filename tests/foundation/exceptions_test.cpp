@@ -1,5 +1,6 @@
 #include "foundation/guard.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace qpe;
@@ -31,19 +32,35 @@ TEST(Exceptions, WinExceptionMapsTheLastError)
     }
 }
 
-TEST(Exceptions, GuardedTurnsEachKindIntoItsStatus)
+TEST(Exceptions, EachCatchTurnsEachKindIntoItsStatus)
 {
-    EXPECT_EQ(guarded([] {}), Status::ok);
-    EXPECT_EQ(guarded([] { throw CCOMException(E_FAIL); }), Status::failed);
-    EXPECT_EQ(guarded([] { fail(Status::shortWrite); }), Status::shortWrite);
-    EXPECT_EQ(guarded([] { throw std::bad_alloc(); }), Status::outOfMemory);
-    EXPECT_EQ(guarded([] { throw 42; }), Status::failed);
-    EXPECT_EQ(guarded([] {
-                  SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-                  checkWin(FALSE);
-              }),
-              Status::outOfMemory);
+    const auto winError = [] {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        checkWin(FALSE);
+    };
+    // The page formatter's catch knows only its own exceptions; the export interface counts a failed allocation as
+    // out of memory.
+    const struct
+    {
+        std::function<void()> body;
+        Status formatter;
+        Status exported;
+    } cases[] = {
+        {[] {}, Status::ok, Status::ok},
+        {[] { throw CCOMException(E_FAIL); }, Status::failed, Status::failed},
+        {[] { fail(Status::shortWrite); }, Status::shortWrite, Status::shortWrite},
+        {winError, Status::outOfMemory, Status::outOfMemory},
+        {[] { throw std::bad_alloc(); }, Status::failed, Status::outOfMemory},
+        {[] { throw 42; }, Status::failed, Status::failed},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(guarded(cases[i].body), cases[i].formatter) << i;
+        EXPECT_EQ(guardedExport(cases[i].body), cases[i].exported) << i;
+    }
+
     EXPECT_EQ(guardedWin([] { fail(WinError::invalidParameter); }), WinError::invalidParameter);
+    EXPECT_EQ(guardedWin([] { throw std::bad_alloc(); }), WinError::notEnoughMemory);
+    EXPECT_EQ(guardedWin([] { throw std::bad_alloc(); }, WinError::generalFailure), WinError::generalFailure);
 }
 
 TEST(Exceptions, LineIsZeroUnlessGiven)

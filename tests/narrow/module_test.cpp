@@ -2,6 +2,7 @@
 // the same document through them as through the wide exports.
 
 #include "capture_job.h"
+#include "import_patch.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +39,33 @@ std::string readFile(const std::filesystem::path& path)
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
+
+// While it lives, the module's n-th call of malloc (counted from 1) finds no memory.
+class FailingMalloc
+{
+public:
+    FailingMalloc(HMODULE module, int failAt)
+        : patch_(module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&failingMalloc))
+    {
+        runtimeMalloc = reinterpret_cast<void* (*)(std::size_t)>(patch_.original());
+        countdown = failAt;
+    }
+    ~FailingMalloc() { countdown = 0; }
+    FailingMalloc(const FailingMalloc&) = delete;
+    FailingMalloc& operator=(const FailingMalloc&) = delete;
+
+private:
+    static void* __cdecl failingMalloc(std::size_t size)
+    {
+        if (countdown > 0 && --countdown == 0)
+            return nullptr;
+        return runtimeMalloc(size);
+    }
+
+    static inline void* (*runtimeMalloc)(std::size_t) = nullptr;
+    static inline int countdown = 0;
+    qpe::test::ImportPatch patch_;
+};
 
 class NarrowModuleTest : public ::testing::Test
 {
@@ -175,6 +203,28 @@ TEST_F(NarrowModuleTest, TheNarrowFormatListTakesTheCapabilitiesOfAnInitialisedF
     const auto wideList = find<PFN_QPEGetExportFormatsExW>("QPEGetExportFormatsExW")(1031);
     const auto narrowList = find<PFN_QPEGetExportFormatsEx>("QPEGetExportFormatsEx")(1031);
     EXPECT_EQ(narrowList->formats[1]->capabilityFlags, wideList->formats[1]->capabilityFlags);
+    EXPECT_EQ(find<PFN_QPETermExportFormat>("QPETermExportFormat")(handle, 0), 0u);
+}
+
+TEST_F(NarrowModuleTest, MemoryThatTheBridgeCannotHaveIsOutOfMemoryAsInTheWideExports)
+{
+    QPEFormatInitInfoA info{};
+    info.structSize = sizeof info;
+    const QPERTFOptions options{1};
+    QPEExportHandle handle = nullptr;
+    QPEFileTypeListA* fileTypes = nullptr;
+    ASSERT_EQ(find<PFN_QPEInitExportFormat>("QPEInitExportFormat")(nullptr, &info, 0, &options, &handle, &fileTypes),
+              0u);
+    NarrowCapture job;
+    // The wide job record is the bridge's first block in a start, and the page file's wide name its first in a page.
+    {
+        const FailingMalloc failing(module, 1);
+        EXPECT_EQ(find<PFN_QPEStartJob>("QPEStartJob")(handle, &job.info), 2u);
+    }
+    {
+        const FailingMalloc failing(module, 1);
+        EXPECT_EQ(find<PFN_QPEProcessPage>("QPEProcessPage")(handle, 1, 1, "page.epf"), 2u);
+    }
     EXPECT_EQ(find<PFN_QPETermExportFormat>("QPETermExportFormat")(handle, 0), 0u);
 }
 

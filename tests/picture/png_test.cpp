@@ -1,3 +1,4 @@
+#include "allocations.h"
 #include "picture/converter.h"
 #include "picture_support.h"
 
@@ -70,6 +71,36 @@ TEST_F(DibToPng, EveryAcceptedBitmapKeepsItsOwnColours)
             for (int x = 0; x < 10; ++x)
                 check.compare(image.at(x, y), bitmap.at(x, y), shape.bits, x, y);
         EXPECT_EQ(check.wrong, 0) << check.first;
+    }
+}
+
+TEST_F(DibToPng, EveryFailedAllocationIsOneMoreConversionFailure)
+{
+    // Without the reduction of 16- and 32-bit bitmaps, whose own status is passed on.
+    for (const unsigned bits : {1u, 8u, 24u}) {
+        SCOPED_TRACE(bits);
+        const auto bitmap = makeBitmap({bits, 7, 5, Rows::bottomUp});
+        const CBlob dib = blobOf(bitmap.bytes);
+        CBlob png;
+        // The PNG buffer, which the converter keeps, has grown before the allocations are counted.
+        ASSERT_EQ(converter.dibToPng(dib, png), WinError::ok);
+        std::int64_t allocations = 0;
+        {
+            const FailingAllocation counting(INT64_MAX);
+            ASSERT_EQ(converter.dibToPng(dib, png), WinError::ok);
+            allocations = counting.made();
+        }
+        ASSERT_GT(allocations, 0);
+        for (std::int64_t failAt = 1; failAt <= allocations; ++failAt) {
+            CBlob untouched;
+            WinError result = WinError::ok;
+            {
+                const FailingAllocation failing(failAt);
+                result = converter.dibToPng(dib, untouched);
+            }
+            EXPECT_EQ(result, WinError::generalFailure) << failAt;
+            EXPECT_TRUE(untouched.empty()) << failAt;
+        }
     }
 }
 

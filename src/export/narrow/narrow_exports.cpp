@@ -33,7 +33,7 @@ extern "C" {
 uint32_t QPEInitExportFormat(HWND parentWindow, const QPEFormatInitInfoA* initInfo, uint32_t formatIndex,
                              const void* formatOptions, QPEExportHandle* outHandle, QPEFileTypeListA** outFileTypes)
 {
-    return qpe::exportValue(kFailed, [&] {
+    return qpe::exportStatus([&] {
         const std::uint32_t status = qpe::CreateNarrowHandle(qpe::moduleInstance(), parentWindow, initInfo, formatIndex,
                                                              formatOptions, outHandle, outFileTypes);
         if (status == 0)
@@ -46,28 +46,28 @@ uint32_t QPETermExportFormat(QPEExportHandle handle, uint32_t value)
 {
     if (!handle)
         return answerWithoutHandle<PFN_QPETermExportFormatW>("QPETermExportFormatW", 0u, value);
-    return qpe::exportValue(kFailed, [&] { return qpe::ReleaseNarrowHandle(handle, value); });
+    return qpe::exportStatus([&] { return qpe::ReleaseNarrowHandle(handle, value); });
 }
 
 uint32_t QPEStartJob(QPEExportHandle handle, const QPEJobInfoA* jobInfo)
 {
     if (!handle)
         return answerWithoutHandle<PFN_QPEStartJobW>("QPEStartJobW", kBadArgument, nullptr);
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).startJob(jobInfo); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).startJob(jobInfo); });
 }
 
 uint32_t QPEEndJob(QPEExportHandle handle)
 {
     if (!handle)
         return answerWithoutHandle<PFN_QPEEndJobW>("QPEEndJobW", kBadArgument);
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).endJob(); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).endJob(); });
 }
 
 uint32_t QPEProcessRecord(QPEExportHandle handle, uint16_t recordKind, uint32_t recordValue)
 {
     if (!handle)
         return answerWithoutHandle<PFN_QPEProcessRecordW>("QPEProcessRecordW", kBadArgument, recordKind, recordValue);
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).processRecord(recordKind, recordValue); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).processRecord(recordKind, recordValue); });
 }
 
 uint16_t QPEGetPageN(QPEExportHandle handle)
@@ -82,7 +82,7 @@ uint32_t QPEPageNeeded(QPEExportHandle handle, uint32_t pageNumber, uint32_t* ne
 {
     if (!handle)
         return answerWithoutHandle<PFN_QPEPageNeededW>("QPEPageNeededW", kBadArgument, pageNumber, needed);
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).pageNeeded(pageNumber, needed); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).pageNeeded(pageNumber, needed); });
 }
 
 uint16_t QPEGetNPageRanges(QPEExportHandle handle)
@@ -97,7 +97,7 @@ uint32_t QPEGetNthPageRange(QPEExportHandle handle, uint16_t n, uint32_t* firstP
     if (!handle)
         return answerWithoutHandle<PFN_QPEGetNthPageRangeW>("QPEGetNthPageRangeW", kBadArgument, n, firstPage,
                                                             lastPage);
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).getNthPageRange(n, firstPage, lastPage); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).getNthPageRange(n, firstPage, lastPage); });
 }
 
 uint32_t QPEProcessPage(QPEExportHandle handle, uint32_t pageNumber, uint32_t isLastPage, const char* pageFile)
@@ -105,7 +105,7 @@ uint32_t QPEProcessPage(QPEExportHandle handle, uint32_t pageNumber, uint32_t is
     if (!handle)
         return answerWithoutHandle<PFN_QPEProcessPageW>("QPEProcessPageW", kBadArgument, pageNumber, isLastPage,
                                                         static_cast<const wchar_t*>(nullptr));
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).processPage(pageNumber, isLastPage, pageFile); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).processPage(pageNumber, isLastPage, pageFile); });
 }
 
 uint32_t QPEProcessMemPage(QPEExportHandle handle, uint32_t pageNumber, uint32_t isLastPage, const void* pageData,
@@ -114,8 +114,8 @@ uint32_t QPEProcessMemPage(QPEExportHandle handle, uint32_t pageNumber, uint32_t
     if (!handle)
         return answerWithoutHandle<PFN_QPEProcessMemPageW>("QPEProcessMemPageW", kBadArgument, pageNumber, isLastPage,
                                                            pageData, pageSize);
-    return qpe::exportValue(
-        kFailed, [&] { return bridgeOf(handle).processMemPage(pageNumber, isLastPage, pageData, pageSize); });
+    return qpe::exportStatus(
+        [&] { return bridgeOf(handle).processMemPage(pageNumber, isLastPage, pageData, pageSize); });
 }
 
 const char* QPEGetErrorText(QPEExportHandle handle)
@@ -130,14 +130,14 @@ uint32_t QPEEncodeFormatOptions(QPEExportHandle handle, void** outOptions, uint1
     if (!handle)
         return answerWithoutHandle<PFN_QPEEncodeFormatOptionsW>("QPEEncodeFormatOptionsW", kBadArgument, outOptions,
                                                                 outSize);
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).encodeFormatOptions(outOptions, outSize); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).encodeFormatOptions(outOptions, outSize); });
 }
 
 uint32_t QPEDecodeFormatOptions(QPEExportHandle handle, void** outOptions)
 {
     if (!handle)
         return answerWithoutHandle<PFN_QPEDecodeFormatOptionsW>("QPEDecodeFormatOptionsW", kBadArgument, outOptions);
-    return qpe::exportValue(kFailed, [&] { return bridgeOf(handle).decodeFormatOptions(outOptions); });
+    return qpe::exportStatus([&] { return bridgeOf(handle).decodeFormatOptions(outOptions); });
 }
 
 } // extern "C"
