@@ -259,12 +259,12 @@ Status ApplyRTFOptions(CRTFExporter& exporter, const void* record)
 {
     if (!record)
         return Status::ok;
-    if (!IsAccessibleRecord(record, sizeof(QPERTFOptions), false))
+    // The version is lowered in the host's own record, so the record must be writable as well as whole.
+    if (!IsAccessibleRecord(record, sizeof(QPERTFOptions), false) ||
+        !NormalizeRTFOptionsVersion(static_cast<std::uint16_t*>(const_cast<void*>(record))))
         return Status::badArgument;
     QPERTFOptions copy;
     std::memcpy(&copy, record, sizeof copy);
-    if (copy.version == 0)
-        return Status::badArgument;
     exporter.setAllPages(copy.exportPageRange == 0);
     exporter.setPageRange(copy.firstPageNo, copy.lastPageNo);
     return Status::ok;

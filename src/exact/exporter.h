@@ -86,7 +86,8 @@ Status CreateExactExporter(HMODULE module, HMODULE resourceModule, HWND parentWi
                            std::uint16_t interfaceVersion, std::uint32_t hostVersion, RTFBaseExporter** out);
 
 QPERTFOptions DefaultRTFOptions();
-// Takes the page range of an options record into the exporter; no record changes nothing.
+// Takes the page range of an options record into the exporter; no record changes nothing. A version above 1 is
+// lowered to 1 in the record itself.
 Status ApplyRTFOptions(CRTFExporter& exporter, const void* record);
 // Fixes the document's paper size and margins from the page the modeller has loaded.
 Status SetupFirstPage(CRTFExporter& exporter);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace qpe::test {
@@ -70,16 +71,82 @@ TEST(ExactExporter, OptionsRecordSetsTheRange)
         Status status;
         std::uint32_t page5, page1;
     };
-    const Case cases[] = {
+    // Not const: the version of the host's record is lowered in place.
+    Case cases[] = {
         {rangeOptions(1, 1, 2, 4), Status::ok, 0, 0},          {rangeOptions(1, 1, 2, 0), Status::ok, 1, 0},
         {rangeOptions(7, 1, 0, 0), Status::ok, 1, 1},          {rangeOptions(1, 0, 2, 4), Status::ok, 1, 1},
         {rangeOptions(0, 1, 2, 4), Status::badArgument, 1, 1},
     };
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
         auto exporter = exporterFor(&init);
         EXPECT_EQ(ApplyRTFOptions(*exporter, &c.options), c.status);
         EXPECT_EQ(needed(*exporter, 5), c.page5);
         EXPECT_EQ(needed(*exporter, 1), c.page1);
+    }
+}
+
+// Pages of their own for an options record: the record ends right before a page that may not be touched, and its
+// own page can be made read-only.
+class RecordPages
+{
+public:
+    RecordPages()
+    {
+        SYSTEM_INFO system{};
+        GetSystemInfo(&system);
+        page_ = system.dwPageSize;
+        base_ = static_cast<BYTE*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        DWORD previous = 0;
+        VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &previous);
+    }
+    ~RecordPages() { VirtualFree(base_, 0, MEM_RELEASE); }
+    RecordPages(const RecordPages&) = delete;
+    RecordPages& operator=(const RecordPages&) = delete;
+
+    // The first `size` bytes of the record, at the end of the first page.
+    void* place(const QPERTFOptions& options, std::size_t size)
+    {
+        BYTE* at = base_ + page_ - size;
+        std::memcpy(at, &options, size);
+        return at;
+    }
+    void makeReadOnly()
+    {
+        DWORD previous = 0;
+        VirtualProtect(base_, page_, PAGE_READONLY, &previous);
+    }
+
+private:
+    std::size_t page_ = 0;
+    BYTE* base_ = nullptr;
+};
+
+TEST(ExactExporter, TheHostsRecordIsTakenAtVersionOneAndMustBeWritable)
+{
+    const QPEFormatInitInfo init = initRecord(sizeof(QPEFormatInitInfo), 1);
+    {
+        RecordPages pages;
+        auto* record = static_cast<QPERTFOptions*>(pages.place(rangeOptions(3, 1, 2, 4), sizeof(QPERTFOptions)));
+        auto exporter = exporterFor(&init);
+        EXPECT_EQ(exporter->initFormat(record, nullptr), Status::ok);
+        EXPECT_EQ(record->version, 1) << "the host's record keeps a version above 1";
+        EXPECT_EQ(needed(*exporter, 5), 0u);
+        EXPECT_EQ(needed(*exporter, 3), 1u);
+    }
+    {
+        RecordPages pages;
+        void* record = pages.place(rangeOptions(1, 1, 2, 4), sizeof(QPERTFOptions));
+        pages.makeReadOnly();
+        auto exporter = exporterFor(&init);
+        EXPECT_EQ(exporter->initFormat(record, nullptr), Status::badArgument) << "a read-only record was taken";
+        EXPECT_EQ(needed(*exporter, 5), 1u);
+    }
+    {
+        // Writable, but only 20 of its 24 bytes can be read.
+        RecordPages pages;
+        void* record = pages.place(rangeOptions(1, 1, 2, 4), 20);
+        auto exporter = exporterFor(&init);
+        EXPECT_EQ(exporter->initFormat(record, nullptr), Status::badArgument);
     }
 }
 
