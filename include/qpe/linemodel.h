@@ -43,7 +43,8 @@ struct ILineElementTextLine;
 /* `configure` takes QPE_LINE_MODEL_SETTING_COUNT settings and the grouping level (1 to 4; 0 for the default).
  * `buildLineModel` reads the page that `modeller` holds; on entry the page-area flags say which kinds of area the
  * page has, on return which of the areas asked for by `mode` hold lines (0: nothing to write). The model describes
- * that page until the next build. `getArea` of an area not built succeeds with null. */
+ * that page until the next build. `getArea` of an area not built, or of a page header or footer that the page does
+ * not have, succeeds with null. */
 struct ILineModeller : public IUnknown
 {
     virtual HRESULT STDMETHODCALLTYPE configure(const uint32_t* settings, uint32_t* level) = 0;

@@ -405,10 +405,11 @@ LineModelPtr buildLineModel(IExactModeller2* modeller, uint32_t mode)
         }
     }
 
+    // A page without a header area has no page header, not an empty one; likewise for the footer.
     auto model = std::make_shared<LineModel>();
-    if (mode & QPE_BUILD_HEADER)
+    if (mode & QPE_BUILD_HEADER && !header.areas.empty())
         model->header = stack(std::move(header));
-    if (mode & QPE_BUILD_FOOTER)
+    if (mode & QPE_BUILD_FOOTER && !footer.areas.empty())
         model->footer = stack(std::move(footer));
     if (mode & QPE_BUILD_BODY)
         model->body = stack(std::move(body));

@@ -111,9 +111,20 @@ TEST_F(LineModelTest, OnlyTheAreasAskedForAreBuilt)
     ComPtr<ILineArea> other;
     EXPECT_EQ(lineModeller->getArea(3, &other), E_INVALIDARG);
 
-    // A page without a header and footer leaves only the body's flags.
+    // A page without a header and footer leaves only the body's flags, and has neither area.
     const auto plain = loadPage(R"({"areas": [{"objects": [{"kind": "field", "runs": ["x"]}]}]})");
     EXPECT_EQ(build(plain.Get(), QPE_BUILD_ALL, QPE_PAGE_AREA_FLAG(3)), QPE_PAGE_AREA_FLAG(3));
+    EXPECT_FALSE(area(QPE_LINE_AREA_HEADER));
+    EXPECT_FALSE(area(QPE_LINE_AREA_FOOTER));
+    // A header area without objects is a page header without lines.
+    const auto blank = loadPage(R"({"areas": [{"kind": "header"}, {"objects": [{"kind": "field", "runs": ["x"]}]}]})");
+    build(blank.Get());
+    const auto header = area(QPE_LINE_AREA_HEADER);
+    ASSERT_TRUE(header);
+    uint32_t lines = 1;
+    EXPECT_HRESULT_SUCCEEDED(header->getLineCount(&lines));
+    EXPECT_EQ(lines, 0u);
+    EXPECT_FALSE(area(QPE_LINE_AREA_FOOTER));
     const auto empty = loadPage("{}");
     EXPECT_EQ(build(empty.Get()), 0u);
 }
