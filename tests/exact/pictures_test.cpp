@@ -343,6 +343,44 @@ TEST_F(PictureWriter, EveryAcceptedBitmapPlaysBackInItsOwnColours)
         }
 }
 
+TEST_F(PictureWriter, RunLengthBitmapPlaysBackInItsOwnColours)
+{
+    // The 8-bit bitmap of the table, its pixels stored as runs of one: count 1 and the index, each row closed by
+    // an end of line, the last by the end of the bitmap. Its header leaves colours-used at 0.
+    constexpr int kWidth = 10, kHeight = 5;
+    const TestBitmap plain = makeBitmap({8, kWidth, kHeight});
+    const std::size_t pixelOffset = sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD);
+    const std::size_t stride = (kWidth + 3) & ~3;
+    std::vector<std::uint8_t> dib(plain.bytes.begin(), plain.bytes.begin() + pixelOffset);
+    for (int row = 0; row < kHeight; ++row) {
+        for (int x = 0; x < kWidth; ++x) {
+            dib.push_back(1);
+            dib.push_back(plain.bytes[pixelOffset + row * stride + x]);
+        }
+        dib.push_back(0);
+        dib.push_back(row + 1 < kHeight ? 0 : 1);
+    }
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, dib.data(), sizeof header);
+    header.biCompression = BI_RLE8;
+    header.biSizeImage = static_cast<DWORD>(dib.size() - pixelOffset);
+    std::memcpy(dib.data(), &header, sizeof header);
+
+    const int twips = 1440 / screenDpi() * kZoom;
+    const LoadedPage page(
+        pageWith(picture("dib", dib,
+                         "\"rect\": [2000, 1000, 10, 10], \"naturalSize\": [" + std::to_string(kWidth * twips) + ", " +
+                             std::to_string(kHeight * twips) + "]")));
+    ASSERT_EQ(out.writePictureObject(page.object().Get(), 0, false), Status::ok);
+    const Image image = playWinMetafile(metafileOf(out.body()), kWidth * kZoom, kHeight * kZoom);
+    ASSERT_EQ(image.width, kWidth * kZoom);
+    PixelCheck check;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            check.compare(image.at(x * kZoom + kZoom / 2, y * kZoom + kZoom / 2), plain.at(x, y), 8, x, y);
+    EXPECT_EQ(check.wrong, 0) << check.first;
+}
+
 TEST_F(PictureWriter, FailedDrawingFailsThePicture)
 {
     out.platform.stretchDIBits = stretchFailing;
