@@ -94,6 +94,9 @@ public:
     static constexpr std::uint32_t kDefaultTabCount = 256;
     static constexpr Twips kDefaultTabSpacing = 360;
     static constexpr std::size_t kEscapeBufferSize = 1024;
+    // The horizontal pages that one page may have, its own included; far more than any report is wide. An object or
+    // a grid piece beyond them fails its page with badArgument, so that no position or width makes unbounded work.
+    static constexpr std::int64_t kMaxHorizontalPages = 256;
 
     RTFPageFormatter(const QPEFormatInitInfo* initInfo, std::uint32_t localeA, std::uint32_t localeB,
                      std::uint32_t outputCapacity);

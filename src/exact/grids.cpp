@@ -2,6 +2,7 @@
 // wider than the page goes on in further pieces, one horizontal page each.
 
 #include "exact/formatter.h"
+#include "exact/words.h"
 
 #include "foundation/guard.h"
 #include "foundation/owners.h"
@@ -9,7 +10,6 @@
 #include <wrl/client.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -75,7 +75,7 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
         std::int64_t offset = xOffset;
         for (bool more = true; more;) {
             const std::int64_t level = pageWidth == 0 ? 0 : offset / static_cast<std::int64_t>(pageWidth);
-            const auto pieceOffset = static_cast<Twips>(offset);
+            const Twips pieceOffset = clampTwips(offset);
             // A page width of 0 gives no edge to go past: the whole grid is one piece.
             const std::int64_t edge = pageWidth == 0 ? INT64_MAX : offset + pageWidth;
 
@@ -83,7 +83,7 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
             if (linked)
                 check(beginHyperlink(link.get()));
             if (format)
-                check(writeFrameShape(format.Get(), static_cast<Twips>(x - offset), y, width, height));
+                check(writeFrameShape(format.Get(), clampTwips(x - offset), y, width, height));
 
             std::unordered_set<std::uint32_t> shownHere, reachingOn;
             more = false;
@@ -110,8 +110,8 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
                     } else {
                         COLORREF background = kNoColor;
                         checkHr(cell->getBackgroundColor(&background));
-                        check(writeBackgroundRect(static_cast<Twips>(box.x - offset), box.y, box.width, box.height,
-                                                  background));
+                        check(
+                            writeBackgroundRect(clampTwips(box.x - offset), box.y, box.width, box.height, background));
                     }
                     shownHere.insert(id);
                     if (static_cast<std::int64_t>(box.x) + box.width > edge) {
@@ -147,7 +147,8 @@ Status RTFPageFormatter::writeGridCell(IPageGridCell* cell, Twips xOffset)
         const CellBox box = boxOf(*cell);
         COLORREF background = kNoColor;
         checkHr(cell->getBackgroundColor(&background));
-        check(writeBackgroundRect(box.x - xOffset, box.y, box.width, box.height, background));
+        check(writeBackgroundRect(clampTwips(static_cast<std::int64_t>(box.x) - xOffset), box.y, box.width, box.height,
+                                  background));
         std::uint32_t count = 0;
         checkHr(cell->getObjectCount(&count));
         for (std::uint32_t i = 0; i < count; ++i) {
@@ -167,11 +168,12 @@ Status RTFPageFormatter::writeGridLine(IPageLine* line, Twips xOffset)
         checkHr(line->getEndPoints(&x1, &y1, &x2, &y2));
         check(beginShape());
         check(writeString("{\\*\\shpinst"));
-        x1 -= xOffset;
-        x2 -= xOffset;
-        // The shape runs from the top-left to the bottom-right corner of the line's rectangle.
-        const std::int32_t left = std::min(x1, x2), top = std::min(y1, y2);
-        const std::int32_t right = left + std::abs(x2 - x1), bottom = top + std::abs(y2 - y1);
+        // The shape runs from the top-left to the bottom-right corner of the line's rectangle. The ends are moved
+        // onto the piece's horizontal page in 64 bits and kept within the range of a length.
+        const Twips left1 = clampTwips(static_cast<std::int64_t>(x1) - xOffset);
+        const Twips left2 = clampTwips(static_cast<std::int64_t>(x2) - xOffset);
+        const std::int32_t left = std::min(left1, left2), right = std::max(left1, left2);
+        const std::int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
         const std::string place = "\\shpleft" + std::to_string(left) + "\\shptop" + std::to_string(top) + "\\shpright" +
                                   std::to_string(right) + "\\shpbottom" + std::to_string(bottom);
         check(writeString(place.c_str()));

@@ -1,6 +1,7 @@
 // Objects that only hold other objects: groups, and sub-pages with areas and drawing objects of their own.
 
 #include "exact/formatter.h"
+#include "exact/words.h"
 
 #include "foundation/guard.h"
 
@@ -35,7 +36,7 @@ Status RTFPageFormatter::writeSubPageObject(IPageObject* object, Twips xOffset)
     const Status status = guarded([&] {
         std::int32_t x = 0, y = 0, width = 0, height = 0;
         checkHr(object->getPosition(&x, &y));
-        x -= xOffset;
+        x = clampTwips(static_cast<std::int64_t>(x) - xOffset);
         checkHr(object->getSize(&width, &height));
         ComPtr<IPageSubPage> subPage;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&subPage)));

@@ -2,6 +2,7 @@
 // horizontal page on which each object lies.
 
 #include "exact/formatter.h"
+#include "exact/words.h"
 
 #include "foundation/guard.h"
 
@@ -282,25 +283,31 @@ Status RTFPageFormatter::selectHorizontalPage(IPageObject* object, Twips* xOffse
 Status RTFPageFormatter::moveToHorizontalPage(std::int64_t k)
 {
     return guarded([&] {
-        std::int64_t m = levelOf(spool.currentNode());
+        // A single position or width of the page must not make unbounded work.
+        if (k >= kMaxHorizontalPages)
+            fail(Status::badArgument);
+        const std::int64_t m = levelOf(spool.currentNode());
         if (k != m)
             check(flushBuffer());
         if (k < m)
             check(spool.goUpToLevel(static_cast<std::uint32_t>(k)));
-        while ((m = levelOf(spool.currentNode())) < k) {
+        if (m < k) {
+            // The horizontal pages that exist already are passed in one move.
+            const SpoolNode* deepest = spool.currentNode();
+            while (deepest && deepest->down() && static_cast<std::int64_t>(deepest->level()) < k)
+                deepest = deepest->down();
+            if (deepest && static_cast<std::int64_t>(deepest->level()) > m)
+                check(spool.goDownToLevel(deepest->level(), /*create=*/false));
+        }
+        for (std::int64_t level = levelOf(spool.currentNode()); level < k; level = levelOf(spool.currentNode())) {
             // What a horizontal page made on the way received stays in its own node.
             check(flushBuffer());
-            const Status s = spool.goDownToLevel(static_cast<std::uint32_t>(m + 1), /*create=*/false);
-            if (s == Status::ok)
-                continue;
-            if (s != Status::notAvailable)
-                fail(s);
             check(spool.moveDown());
             check(writeString(kHorizontalPageBreak));
             if (!currentContents)
                 continue;
             // Each new horizontal page gets the backgrounds of the contents, shifted by its own offset.
-            const auto offset = static_cast<Twips>((m + 1) * pageWidth);
+            const Twips offset = clampTwips((level + 1) * static_cast<std::int64_t>(pageWidth));
             std::uint32_t areas = 0;
             checkHr(currentContents->getAreaCount(&areas));
             for (std::uint32_t i = 0; i < areas; ++i) {

@@ -158,6 +158,36 @@ TEST_F(Grids, GridAtTheSecondHorizontalPageStartsThere)
     EXPECT_EQ(columns[0][0], "[F10@0]");
 }
 
+TEST_F(Grids, PlacesAtTheEndsOfTheRangeStayLengths)
+{
+    // A grid of the second horizontal page whose line spans nearly the whole range and whose cell lies far left.
+    const std::string g = R"({"kind": "grid", "rect": [13000, 1000, 1000, 300], "rows": 1, "columns": 1,
+        "cells": [{"row": 0, "column": 0, "rect": [-2147483000, 1000, 1000, 300], "background": "#00FF00"}],
+        "lines": [{"points": [-2147483000, 1000, 2147483000, 1000]}]})";
+    ASSERT_EQ(format(plainPage(g)), Status::ok);
+    const auto columns = nodes();
+    ASSERT_EQ(columns[0].size(), 2u);
+    const std::string held = std::to_string(INT32_MIN);
+    EXPECT_EQ(columns[0][1], "\\page\\sect {\\shp{\\*\\shpinst\\shpleft" + held + "\\shptop1000\\shpright" +
+                                 std::to_string(static_cast<long long>(INT32_MIN) + 1000) +
+                                 "\\shpbottom1300\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1"
+                                 "{\\sp{\\sn shapeType}{\\sv 1}}{\\sp{\\sn fBehindDocument}{\\sv 1}}"
+                                 "{\\sp{\\sn fLine}{\\sv 0}}{\\sp{\\sn fillColor}{\\sv 65280}}"
+                                 "{\\sp{\\sn fFilled}{\\sv 1}}}}" +
+                                 gridLine(INT32_MIN, 1000, 2147483000 - 12240, 1000));
+}
+
+TEST_F(Grids, CellWiderThanTheHorizontalPagesAllowedFailsItsPage)
+{
+    // On a page 100 twips wide, a cell of 30,000 would need 300 pieces.
+    const std::string json = R"({"size": [100, 15840], "areas": [{"rect": [0, 0, 100, 100], "objects": [)" +
+                             grid(1, 1, {cell(0, 0, 0, 30000, "")}) + "]}]}";
+    EXPECT_EQ(format(json), Status::badArgument);
+    EXPECT_EQ(nodes()[0].size(), static_cast<std::size_t>(RTFPageFormatter::kMaxHorizontalPages));
+    ASSERT_EQ(format(plainPage(field(10))), Status::ok);
+    EXPECT_EQ(nodes()[1], (std::vector<std::string>{"\\sl1\\slmult1\\page\\par [F10@0]"}));
+}
+
 TEST_F(Grids, PageWidthOfZeroWritesOnePiece)
 {
     const std::string json = R"({"size": [0, 15840], "areas": [{"rect": [0, 0, 100, 100], "objects": [)" +

@@ -118,6 +118,29 @@ TEST_F(PageWalk, UnknownKindFailsItsArea)
     EXPECT_EQ(nodes()[0][0], background(0, 12240) + "[F1@0]");
 }
 
+TEST_F(PageWalk, HorizontalPagesStopAtTheLimitAndTheNextPageGoesOn)
+{
+    constexpr int kLast = static_cast<int>(RTFPageFormatter::kMaxHorizontalPages) - 1;
+    // The last horizontal page allowed is made, with every one before it.
+    ASSERT_EQ(format(page(field(kLast * 12240 + 10))), Status::ok);
+    // One further fails its page before any horizontal page is made, and the next page is written as usual.
+    ASSERT_EQ(format(page(field(100) + "," + field((kLast + 1) * 12240))), Status::badArgument);
+    ASSERT_EQ(format(page(field(7))), Status::ok);
+    // So does a position near the end of the range on a page one twip wide, at once.
+    EXPECT_EQ(
+        format(R"({"size": [1, 15840], "areas": [{"rect": [0, 0, 1, 1], "objects": [)" + field(2147483000) + "]}]}"),
+        Status::badArgument);
+    const auto columns = nodes();
+    ASSERT_EQ(columns.size(), 4u);
+    EXPECT_EQ(columns[0].size(), static_cast<std::size_t>(kLast + 1));
+    EXPECT_EQ(columns[0].back(),
+              "\\page\\sect [F" + std::to_string(kLast * 12240 + 10) + "@" + std::to_string(kLast * 12240) + "]");
+    const std::string pageBreak = "\\sl1\\slmult1\\page\\par " + background(0, 12240);
+    EXPECT_EQ(columns[1], (std::vector<std::string>{pageBreak + "[F100@0]"}));
+    EXPECT_EQ(columns[2], (std::vector<std::string>{pageBreak + "[F7@0]"}));
+    EXPECT_EQ(columns[3].size(), 1u);
+}
+
 TEST_F(PageWalk, PageWidthOfZeroKeepsEverythingOnThePage)
 {
     const std::string json =
