@@ -183,8 +183,10 @@ Status RTFPageFormatter::initialize()
         if (toAnsi(text.c_str(), static_cast<std::uint32_t>(text.size()), narrow) != Status::ok)
             return;
         const double points = readPoints(std::string(narrow.begin(), narrow.end()));
+        // A reduction beyond the largest length stops there, as the conversion to twips could not hold it.
+        constexpr double kLargestReduction = INT32_MAX;
         if (points >= 0)
-            reduceFontSizeBy = static_cast<Twips>(points * 20);
+            reduceFontSizeBy = points * 20 >= kLargestReduction ? INT32_MAX : static_cast<Twips>(points * 20);
     });
 }
 

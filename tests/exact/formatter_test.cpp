@@ -31,7 +31,17 @@ TEST(FormatterSetup, ReduceFontSizeByIsReadInPoints)
         Twips expected;
     };
     const Case cases[] = {
-        {L"0.5", 10}, {L"1", 20}, {L"1.26", 25}, {L"-1", 10}, {L"none", 0}, {L"", 10}, {L"  2.5pt", 50},
+        {L"0.5", 10},
+        {L"1", 20},
+        {L"1.26", 25},
+        {L"-1", 10},
+        {L"none", 0},
+        {L"", 10},
+        {L"  2.5pt", 50},
+        // Beyond the largest length the reduction stops there.
+        {L"1e10", INT32_MAX},
+        {L"inf", INT32_MAX},
+        {L"nan", 10},
     };
     for (const Case& c : cases) {
         RegistrySandbox registry;
