@@ -1,6 +1,7 @@
 // Building the line model through the page-model interfaces: the page's text, field, single-run and picture objects,
 // also those inside groups, grids and sub-pages, are gathered per area kind, then stacked into lines.
 
+#include "lengths.h"
 #include "line_model.h"
 
 #include <algorithm>
@@ -126,8 +127,8 @@ private:
         ok(object->getSize(&width, &height));
         e.left = x;
         e.top = y;
-        e.right = x + width;
-        e.bottom = y + height;
+        e.right = endOf(x, width);
+        e.bottom = endOf(y, height);
         e.areaBackground = background;
         e.order = order_++;
         return e;
@@ -170,7 +171,7 @@ private:
         uint32_t paragraphs = 0;
         ok(text->getParagraphCount(&paragraphs));
         std::vector<ComPtr<IPageParagraph>> list(paragraphs);
-        uint32_t lines = 0;
+        uint64_t lines = 0;
         for (uint32_t p = 0; p < paragraphs; ++p) {
             ok(text->getParagraph(p, &list[p]));
             if (!list[p])
@@ -181,8 +182,8 @@ private:
         }
         if (lines == 0)
             return;
-        const int32_t lineHeight = (whole.bottom - whole.top) / static_cast<int32_t>(lines);
-        uint32_t at = 0;
+        const int64_t lineHeight = (int64_t{whole.bottom} - whole.top) / static_cast<int64_t>(lines);
+        uint64_t at = 0;
         for (const auto& paragraph : list) {
             if (!paragraph)
                 continue;
@@ -201,8 +202,8 @@ private:
             for (uint32_t l = 0; l < n; ++l, ++at) {
                 Element e = whole;
                 e.order = order_++;
-                e.top = whole.top + static_cast<int32_t>(at) * lineHeight;
-                e.bottom = at + 1 == lines ? whole.bottom : e.top + lineHeight;
+                e.top = saturated(whole.top + static_cast<int64_t>(at) * lineHeight);
+                e.bottom = at + 1 == lines ? whole.bottom : saturated(e.top + lineHeight);
                 e.alignment = horizontal;
                 e.tabs = stops;
                 e.rightToLeft = rightToLeft;
@@ -311,7 +312,8 @@ COLORREF backgroundAt(const Bucket& bucket, int32_t y)
 }
 
 // Elements whose top lies above the bottom of a line's first element stand beside it; a gap between two lines
-// becomes a line of its own without elements.
+// becomes a line of its own without elements. Every line takes at least its first element, so the elements run out
+// whatever their places.
 LineArea stack(Bucket bucket)
 {
     LineArea area;
@@ -326,8 +328,9 @@ LineArea stack(Bucket bucket)
     for (size_t i = 0; i < elements.size();) {
         const Element& first = elements[i];
         if (first.top > reached)
-            area.lines.push_back({reached, first.top - reached, backgroundAt(bucket, reached), false, {}});
-        const int32_t firstBottom = std::max(first.bottom, first.top + 1);
+            area.lines.push_back(
+                {reached, saturated(int64_t{first.top} - reached), backgroundAt(bucket, reached), false, {}});
+        const int64_t firstBottom = std::max<int64_t>(first.bottom, int64_t{first.top} + 1);
         Line line;
         line.top = first.top;
         line.background = first.areaBackground;
@@ -345,7 +348,7 @@ LineArea stack(Bucket bucket)
         std::sort(line.elements.begin(), line.elements.end(), [](const Element& a, const Element& b) {
             return std::tie(a.left, a.top, a.order) < std::tie(b.left, b.top, b.order);
         });
-        line.height = bottom - line.top;
+        line.height = saturated(int64_t{bottom} - line.top);
         reached = std::max(reached, bottom);
         area.lines.push_back(std::move(line));
         i = end;
@@ -392,7 +395,7 @@ LineModelPtr buildLineModel(IExactModeller2* modeller, uint32_t mode)
         ok(area->getPosition(&x, &y));
         ok(area->getSize(&width, &height));
         ok(area->getBackgroundColor(&background));
-        bucket->areas.push_back({y, y + height, background});
+        bucket->areas.push_back({y, endOf(y, height), background});
         collector.areaObjects(area.Get(), *bucket, background, 0);
     }
     if (mode & QPE_BUILD_BODY) {

@@ -1,5 +1,6 @@
 // Page information, contents, areas, and what every report object has: position, size, link and format.
 
+#include "lengths.h"
 #include "objects.h"
 
 namespace qpe::modellers {
@@ -114,7 +115,7 @@ HRESULT AreaObject::getObject(uint32_t index, IPageObject** object)
 
 std::array<int32_t, 4> edgeOf(const Rect& r, uint32_t side)
 {
-    const int32_t right = r.x + r.width, bottom = r.y + r.height;
+    const int32_t right = endOf(r.x, r.width), bottom = endOf(r.y, r.height);
     switch (side) {
     case QPE_SIDE_RIGHT:
         return {right, r.y, right, bottom};

@@ -1,6 +1,7 @@
 // Reading a page from its JSON text. The text is parsed without recursion; the walk over report objects recurses,
 // and stops at a fixed depth of nesting so that no page can exhaust the stack.
 
+#include "lengths.h"
 #include "page.h"
 
 #include <rapidjson/document.h>
@@ -216,7 +217,7 @@ Stroke asStroke(const Value& value)
     Stroke stroke;
     optional(v, "color", stroke.color, asColor);
     optional(v, "width", stroke.width, asInt);
-    stroke.pitch = stroke.width * 2;
+    stroke.pitch = saturated(int64_t{stroke.width} * 2);
     optional(v, "strokes", stroke.strokes, asUint);
     optional(v, "dash", stroke.dash, [](const Value& d) { return asCode(d, kDashes); });
     optional(v, "pitch", stroke.pitch, asInt);

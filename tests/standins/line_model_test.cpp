@@ -171,6 +171,24 @@ TEST_F(LineModelTest, EveryTextObjectAppearsOnceAlsoWhereObjectsOverlap)
         EXPECT_EQ(line.background, RGB(0x10, 0x20, 0x30));
 }
 
+TEST_F(LineModelTest, PlacesAtTheEndsOfTheRangeMakeAFiniteModel)
+{
+    // Tops and ends at both ends of the range, and heights that wrap a 32-bit sum.
+    const auto modeller = loadPage(R"({"areas": [{"rect": [0, 2147483000, 100, 2000], "objects": [
+        {"kind": "text", "rect": [-2147483647, 2147483647, -2147483648, 720], "paragraphs": [{"lines": [["A"]]}]},
+        {"kind": "text", "rect": [0, -2147483648, 10, 2147483647], "paragraphs": [{"lines": [["B"], ["C"]]}]},
+        {"kind": "field", "rect": [2147483647, 2147483647, 2147483647, 2147483647], "runs": ["D"]},
+        {"kind": "field", "rect": [0, 0, 10, -2147483648], "runs": ["E"]}]}]})");
+    build(modeller.Get());
+    const auto lines = summarize(body().Get());
+    Texts seen;
+    for (const auto& line : lines)
+        seen.insert(seen.end(), line.elements.begin(), line.elements.end());
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, Texts({L"A", L"B", L"C", L"D", L"E"}));
+    EXPECT_LE(lines.size(), 10u);
+}
+
 TEST_F(LineModelTest, ElementsComeInBothForms)
 {
     const auto modeller = loadPage(R"({"areas": [{"objects": [

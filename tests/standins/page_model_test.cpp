@@ -357,6 +357,31 @@ TEST_F(PageModelTest, DefaultsFillWhatThePageLeavesOut)
     EXPECT_EQ(objects[2]->QueryInterface(IID_PPV_ARGS(&notText)), E_NOINTERFACE);
 }
 
+TEST_F(PageModelTest, LengthsAtTheEndsOfTheRangeAreHeldThere)
+{
+    // A box far right whose top edge would end past the range, and a stroke so wide that twice it would too.
+    const auto modeller = loadPage(R"({"areas": [{"objects": [
+        {"kind": "box", "rect": [2147483000, -2147483000, 1000, -1000], "stroke": {"width": 2147483647},
+         "format": {"sides": [null, null, {}, null]}}]}]})");
+    const auto objects = objectsOf(areasOf(contentsOf(modeller.Get()).Get())[0].Get());
+    ComPtr<IPageLine> side;
+    ASSERT_HRESULT_SUCCEEDED(as<IPageBox>(objects[0].Get())->getSide(QPE_SIDE_TOP, &side));
+    int32_t x1, y1, x2, y2, pitch;
+    ASSERT_HRESULT_SUCCEEDED(side->getEndPoints(&x1, &y1, &x2, &y2));
+    ASSERT_HRESULT_SUCCEEDED(side->getPitch(&pitch));
+    EXPECT_EQ(std::vector<int32_t>({x1, y1, x2, y2, pitch}),
+              std::vector<int32_t>({2147483000, -2147483000, INT32_MAX, -2147483000, INT32_MAX}));
+    ComPtr<IPageFormat> format;
+    ComPtr<IPageBorder> border;
+    ComPtr<IPageLine> bottom;
+    ASSERT_HRESULT_SUCCEEDED(objects[0]->getFormat(&format));
+    ASSERT_HRESULT_SUCCEEDED(format->getBorder(&border));
+    ASSERT_HRESULT_SUCCEEDED(border->getSide(QPE_SIDE_BOTTOM, &bottom));
+    ASSERT_HRESULT_SUCCEEDED(bottom->getEndPoints(&x1, &y1, &x2, &y2));
+    EXPECT_EQ(std::vector<int32_t>({x1, y1, x2, y2}),
+              std::vector<int32_t>({2147483000, INT32_MIN, INT32_MAX, INT32_MIN}));
+}
+
 TEST_F(PageModelTest, NamesStandForTheirCodes)
 {
     const auto modeller = loadPage(R"({"areas": [{"kind": "footer", "objects": [
