@@ -167,8 +167,9 @@ std::wstring RTFPageFormatter::buildInfoGroup() const
     if (initInfoCovers<wchar_t*>(initInfo, offsetof(QPEFormatInitInfo, documentTitle)))
         title = initInfo->documentTitle;
     const std::size_t length = title ? std::wcslen(title) : 0;
-    // As for the texts of the body, the hyphen setting is read for a title that holds a hyphen.
-    if (length && std::wmemchr(title, L'-', length))
+    // The title's hyphens follow the setting as the last text of the body read it. That text read it only when it
+    // held a hyphen itself; when it did not, the title reads it in its stead.
+    if (hyphenReadOwed && length && std::wmemchr(title, L'-', length))
         useOriginalHyphen = ReadUseOriginalHyphen();
     const std::string encoded = title ? encodeWhole(title, length, nullptr, nullptr) : std::string();
     return L"{\\info{\\title " + widen(encoded.c_str()) +

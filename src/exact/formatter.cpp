@@ -295,12 +295,13 @@ Status RTFPageFormatter::writeEscapedText(const wchar_t* text, std::uint8_t, boo
     if (!text)
         return Status::ok;
     const std::size_t length = std::wcslen(text);
+    // The setting matters only for hyphens, so it is read only for a text that holds one; a change still applies
+    // from the next text on. Any other text owes the read, which the title makes up if it needs the setting.
+    hyphenReadOwed = length == 0 || !std::wmemchr(text, L'-', length);
+    if (!hyphenReadOwed)
+        useOriginalHyphen = ReadUseOriginalHyphen();
     if (length == 0)
         return Status::ok;
-    // The setting matters only for hyphens, so it is read only for a text that holds one; a change still applies
-    // from the next text on.
-    if (std::wmemchr(text, L'-', length))
-        useOriginalHyphen = ReadUseOriginalHyphen();
 
     std::size_t done = 0;
     while (done < length) {

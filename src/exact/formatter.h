@@ -350,6 +350,9 @@ protected:
 
     Twips reduceFontSizeBy = 10;
 
+    // The last text written did not read the hyphen setting, having no hyphen to apply it to.
+    bool hyphenReadOwed = false;
+
     // The first failed write into the spool: the body has lost bytes, so the document cannot be completed.
     Status bodyLoss = Status::ok;
 

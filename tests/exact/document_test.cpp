@@ -1,5 +1,7 @@
 #include "exact_fixtures.h"
 
+#include "rtfdoc/encoder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -139,13 +141,23 @@ TEST_F(Document, TitleIsEscapedAndWrittenWhole)
     EXPECT_NE(out.bytes.find(std::string(40000, 'x') + kInfoTail), std::string::npos);
 }
 
-TEST_F(Document, TitleFollowsTheHyphenSetting)
+TEST_F(Document, TitleFollowsTheHyphenSettingAsTheLastTextLeftIt)
 {
     wchar_t title[] = L"Q1-Q2";
     init.documentTitle = title;
-    EXPECT_EQ(f.buildInfoGroup().substr(0, 20), L"{\\info{\\title Q1\\_Q2");
+    const std::wstring plain = L"{\\info{\\title Q1-Q2", nonBreaking = L"{\\info{\\title Q1\\_Q2";
+    useOriginalHyphen = false; // as a fresh module has it
     registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
-    EXPECT_EQ(f.buildInfoGroup().substr(0, 19), L"{\\info{\\title Q1-Q2");
+    // No text has been written, as in a job of shapes only: the setting has not been read.
+    EXPECT_EQ(f.buildInfoGroup().substr(0, nonBreaking.size()), nonBreaking);
+    // The last text, although it had no hyphen, stands for a read of the setting.
+    ASSERT_EQ(f.writeEscapedText(L"plain"), Status::ok);
+    EXPECT_EQ(f.buildInfoGroup().substr(0, plain.size()), plain);
+    // A change after the last text does not reach the title.
+    registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 0);
+    ASSERT_EQ(f.writeEscapedText(L"a-b"), Status::ok);
+    registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
+    EXPECT_EQ(f.buildInfoGroup().substr(0, nonBreaking.size()), nonBreaking);
 }
 
 TEST_F(Document, LandscapeDeviceModeAndNoBalanceSetting)
