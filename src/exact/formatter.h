@@ -73,6 +73,24 @@ struct FormatterFontSizeEntry
     std::uint32_t count;
 };
 
+// A paragraph ends with the "\par" of its last run. When that run is not written (the last line has none), a
+// paragraph that wrote any run still needs its "\par", or its text would join the next paragraph, in whatever frame
+// that stands; one that wrote no run needs none.
+class ParagraphEnd
+{
+public:
+    void ran(bool endedParagraph)
+    {
+        wroteRun_ = true;
+        ended_ = endedParagraph;
+    }
+    bool needsPar() const { return wroteRun_ && !ended_; }
+
+private:
+    bool wroteRun_ = false;
+    bool ended_ = false;
+};
+
 // System functions chosen once: the wide ones on the NT family, narrow-converting ones elsewhere.
 struct FormatterPlatform
 {
@@ -349,6 +367,15 @@ protected:
     Twips cropLeft = 0, cropRight = 0, cropTop = 0, cropBottom = 0;
 
     Twips reduceFontSizeBy = 10;
+
+    // The runs of the frame paragraph being written (texts.cpp).
+    ParagraphEnd paragraphEnd;
+    // The words that earlier paragraphs of the frame being written have set, which a later paragraph must set to its
+    // own value since none of them begins with "\pard".
+    struct FrameParagraphWords
+    {
+        bool spacing = false, horizontal = false, vertical = false;
+    } frameWords;
 
     // The last text written did not read the hyphen setting, having no hyphen to apply it to.
     bool hyphenReadOwed = false;

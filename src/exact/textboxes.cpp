@@ -95,6 +95,7 @@ Status RTFPageFormatter::writeTextObjectAsTextBox(IPageObject* object, Twips xOf
 
             std::uint32_t lineCount = 0;
             checkHr(paragraph->getLineCount(&lineCount));
+            ParagraphEnd end;
             for (std::uint32_t j = 0; j < lineCount; ++j) {
                 ComPtr<IPageTextLine> line;
                 checkHr(paragraph->getLine(j, &line));
@@ -104,10 +105,15 @@ Status RTFPageFormatter::writeTextObjectAsTextBox(IPageObject* object, Twips xOf
                 for (std::uint32_t k = 0; k < runCount; ++k) {
                     ComPtr<IPageRun> run;
                     checkHr(line->getRun(k, &run));
-                    if (run)
-                        check(writeFormattedRun(run.Get(), j + 1 == lineCount && k + 1 == runCount));
+                    if (!run)
+                        continue;
+                    const bool endsParagraph = j + 1 == lineCount && k + 1 == runCount;
+                    check(writeFormattedRun(run.Get(), endsParagraph));
+                    end.ran(endsParagraph);
                 }
             }
+            if (end.needsPar())
+                check(writeString("\\par"));
         }
         text.Reset();
         format.Reset();

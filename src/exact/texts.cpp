@@ -20,6 +20,12 @@ namespace {
 // One line of a multiple-spacing value in 16.16 fixed point is 240 twips of RTF's line-spacing word.
 constexpr std::uint32_t kTwipsPerSpacingLine = 240;
 
+// The values that "\pard" would give, for a paragraph without a word of its own after one that wrote it: automatic
+// line spacing, left alignment, text at the top.
+constexpr char kAutomaticSpacing[] = "\\sl0\\slmult0";
+constexpr char kLeftAlignment[] = "\\ql";
+constexpr char kTopAlignment[] = "\\vertalt";
+
 const char* horizontalWord(std::uint32_t code)
 {
     switch (code) {
@@ -59,6 +65,12 @@ struct ParagraphExtras
     std::uint32_t spacingRule = 0;
     std::uint32_t spacing = 0;
     std::uint32_t readingOrder = QPE_READING_LEFT_TO_RIGHT;
+
+    // writeLineSpacing writes a word for a value with a rule it knows.
+    bool spacingWord() const
+    {
+        return spacing != 0 && (spacingRule == QPE_SPACING_MULTIPLE || spacingRule == QPE_SPACING_EXACT);
+    }
 };
 
 // The optional extension of a paragraph; what it does not answer counts as 0.
@@ -115,6 +127,7 @@ Status RTFPageFormatter::writeTextObject(IPageObject* object, Twips xOffset)
 
         std::uint32_t paragraphCount = 0;
         checkHr(text->getParagraphCount(&paragraphCount));
+        frameWords = {};
         for (std::uint32_t i = 0; i < paragraphCount; ++i) {
             ComPtr<IPageParagraph> paragraph;
             checkHr(text->getParagraph(i, &paragraph));
@@ -128,7 +141,8 @@ Status RTFPageFormatter::writeTextObject(IPageObject* object, Twips xOffset)
 }
 
 // A paragraph ends with the "\par" of its last run, so the next paragraph's words follow directly. Frames carry no
-// left or right indents.
+// left or right indents. No paragraph begins with "\pard", which would take the frame's words with it, so one that
+// lacks a word an earlier paragraph of the frame wrote sets it back.
 Status RTFPageFormatter::writeParagraph(IPageParagraph* paragraph, Twips frameWidth)
 {
     return guarded([&] {
@@ -139,11 +153,22 @@ Status RTFPageFormatter::writeParagraph(IPageParagraph* paragraph, Twips frameWi
 
         const ParagraphExtras extras = extrasOf(*paragraph);
         check(writeLineSpacing(extras.spacingRule, extras.spacing));
+        if (!extras.spacingWord() && frameWords.spacing)
+            check(writeString(kAutomaticSpacing));
+        frameWords.spacing = frameWords.spacing || extras.spacingWord();
         check(writeString(extras.readingOrder == QPE_READING_RIGHT_TO_LEFT ? "\\rtlpar " : "\\ltrpar"));
 
         std::uint32_t horizontal = 0, vertical = 0;
         checkHr(paragraph->getAlignment(&horizontal, &vertical));
+        const bool horizontalOwn = horizontalWord(horizontal) != nullptr;
+        const bool verticalOwn = verticalWord(vertical) != nullptr;
+        if (!horizontalOwn && frameWords.horizontal)
+            check(writeString(kLeftAlignment));
         check(writeAlignment(horizontal, vertical));
+        if (!verticalOwn && frameWords.vertical)
+            check(writeString(kTopAlignment));
+        frameWords.horizontal = frameWords.horizontal || horizontalOwn;
+        frameWords.vertical = frameWords.vertical || verticalOwn;
 
         // Explicit stops in the paragraph's order; default stops follow from the furthest of them.
         std::uint32_t tabCount = 0;
@@ -161,11 +186,14 @@ Status RTFPageFormatter::writeParagraph(IPageParagraph* paragraph, Twips frameWi
 
         std::uint32_t lineCount = 0;
         checkHr(paragraph->getLineCount(&lineCount));
+        paragraphEnd = {};
         for (std::uint32_t i = 0; i < lineCount; ++i) {
             ComPtr<IPageTextLine> line;
             checkHr(paragraph->getLine(i, &line));
             check(writeTextLine(line.Get(), /*lastLineOfParagraph=*/i + 1 == lineCount));
         }
+        if (paragraphEnd.needsPar())
+            check(writeString("\\par"));
     });
 }
 
@@ -230,8 +258,11 @@ Status RTFPageFormatter::writeTextLine(IPageTextLine* line, bool lastLineOfParag
         for (std::uint32_t i = 0; i < runCount; ++i) {
             ComPtr<IPageRun> run;
             checkHr(line->getRun(i, &run));
-            if (run)
-                check(writeFormattedRun(run.Get(), lastLineOfParagraph && i + 1 == runCount));
+            if (!run)
+                continue;
+            const bool endsParagraph = lastLineOfParagraph && i + 1 == runCount;
+            check(writeFormattedRun(run.Get(), endsParagraph));
+            paragraphEnd.ran(endsParagraph);
         }
     });
 }

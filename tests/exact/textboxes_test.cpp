@@ -73,9 +73,10 @@ TEST_F(TextBoxWriter, FirstParagraphGivesTheInsetsAndLaterOnesIndentRelativeToTh
         R"({"leftIndent": 150, "rightIndent": 150, "align": "justify", "valign": "bottom"}]})"));
     ASSERT_EQ(out.writeTextObject(page.object().Get(), 0), Status::ok);
     EXPECT_EQ(out.body(), boxHead(100, 200, 3000, 900, 3) + insets(200, 100) +
-                              // Only the paragraph's own tab stops; the last line has no run to end it.
+                              // Only the paragraph's own tab stops. The last line has no run to end the
+                              // paragraph, which ends all the same, so that its text stays in it.
                               "{\\shptxt\\pard\\plain\\fs20\\li0\\ri0\\ql\\fi30\\tqr\\tx400" + run("a", false) +
-                              "\\pard\\plain\\fs20\\li100\\ri-50\\qc\\fi0" + run("b", false) + run("c") +
+                              "\\par\\pard\\plain\\fs20\\li100\\ri-50\\qc\\fi0" + run("b", false) + run("c") +
                               "\\pard\\plain\\fs20\\li-50\\ri50\\qj\\fi0}}}");
 }
 

@@ -49,9 +49,48 @@ TEST_F(TextWriter, ParagraphWordsIndentSpacingDirectionAndTabStops)
                           "\\fi-120 \\sl360\\slmult1\\rtlpar \\ql\\tqr\\tx500\\tx720\\tx1080\\tx1440" +
                               run("x") +
                               // Stops in the paragraph's order; the defaults go on from the furthest.
-                              "\\fi0 \\ltrpar\\ql\\tqc\\tx900\\tqdec\\tx300\\tx1080\\tx1440"
+                              // Without spacing of its own, it sets the first one's back.
+                              "\\fi0 \\sl0\\slmult0\\ltrpar\\ql\\tqc\\tx900\\tqdec\\tx300\\tx1080\\tx1440"
                               // A stop at the frame's width leaves no room for defaults.
                               "\\fi0 \\sl300\\slmult0\\ltrpar\\ql\\tx1500}");
+}
+
+TEST_F(TextWriter, ParagraphEndsInItsOwnFrameWhenItsLastLineHasNoRun)
+{
+    const LoadedPage page(pageWith(R"({"kind": "text", "rect": [0, 0, 300, 100], "paragraphs": [)"
+                                   R"({"lines": [["First"], []]}, {"lines": [[], []]}, {"lines": []}]},)"
+                                   R"({"kind": "text", "rect": [0, 500, 300, 100], "paragraphs": [)"
+                                   R"({"lines": [["Second"]]}]})"));
+    ASSERT_EQ(out.writeTextObject(page.object(0).Get(), 0), Status::ok);
+    ASSERT_EQ(out.writeTextObject(page.object(1).Get(), 0), Status::ok);
+    // Paragraphs that wrote no run end without one, as before.
+    EXPECT_EQ(out.body(), "{\\pard \\pvpg\\phpg\\posx0\\posy0\\absw300\\absh-100"
+                          "\\fi0 \\ltrpar\\ql" +
+                              run("First", false) +
+                              "\\par\\fi0 \\ltrpar\\ql\\fi0 \\ltrpar\\ql}"
+                              "{\\pard \\pvpg\\phpg\\posx0\\posy500\\absw300\\absh-100"
+                              "\\fi0 \\ltrpar\\ql" +
+                              run("Second") + "}");
+}
+
+TEST_F(TextWriter, LaterParagraphSetsBackWhatAnEarlierOneOfItsFrameSet)
+{
+    const LoadedPage page(pageWith(
+        R"({"kind": "text", "rect": [0, 0, 300, 100], "paragraphs": [)"
+        R"({"lineSpacing": {"rule": "exact", "value": 720}, "align": "right", "valign": "center", "lines": [["a"]]},)"
+        R"({"align": 7, "lines": [["b"]]}, {"lineSpacing": {"rule": 9, "value": 5}, "lines": [["c"]]}]},)"
+        R"({"kind": "text", "rect": [0, 500, 300, 100], "paragraphs": [{"align": 7, "lines": [["d"]]}]})"));
+    ASSERT_EQ(out.writeTextObject(page.object(0).Get(), 0), Status::ok);
+    ASSERT_EQ(out.writeTextObject(page.object(1).Get(), 0), Status::ok);
+    // Each later paragraph of the first frame takes automatic spacing, left alignment and the top back; the next
+    // frame begins afresh and writes what its paragraph has, as before.
+    EXPECT_EQ(out.body(), "{\\pard \\pvpg\\phpg\\posx0\\posy0\\absw300\\absh-100"
+                          "\\fi0 \\sl720\\slmult0\\ltrpar\\qr\\vertalc" +
+                              run("a") + "\\fi0 \\sl0\\slmult0\\ltrpar\\ql\\vertalt" + run("b") +
+                              "\\fi0 \\sl0\\slmult0\\ltrpar\\ql\\vertalt" + run("c") +
+                              "}"
+                              "{\\pard \\pvpg\\phpg\\posx0\\posy500\\absw300\\absh-100\\fi0 \\ltrpar" +
+                              run("d") + "}");
 }
 
 TEST_F(TextWriter, FrameOnALaterHorizontalPageAndWithALink)
