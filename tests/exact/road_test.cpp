@@ -133,6 +133,20 @@ TEST_F(Road, PageFromAFile)
     EXPECT_NE(ParseRtf(out.bytes).runWith(L"Total"), nullptr);
 }
 
+TEST_F(Road, PageBeyondTheHorizontalPagesAllowedFailsAndTheJobGoesOn)
+{
+    const std::string wide = R"({"areas": [{"rect": [0, 0, 12240, 15840], "objects": [
+        {"kind": "field", "rect": [61200000, 720, 2880, 360], "runs": ["Far"]}]}]})";
+    CapturedOutput out;
+    ASSERT_EQ(exporter->startJob(&out.job), Status::ok);
+    EXPECT_EQ(send(wide), Status::badArgument);
+    ASSERT_EQ(send(kTextPage, 2), Status::ok);
+    ASSERT_EQ(exporter->endJob(), Status::ok);
+    const RtfDocument doc = ParseRtf(out.bytes);
+    EXPECT_NE(doc.runWith(L"Total"), nullptr);
+    EXPECT_EQ(doc.runWith(L"Far"), nullptr);
+}
+
 TEST_F(Road, HostThatTakesTooLittleFailsTheJob)
 {
     CapturedOutput out;
