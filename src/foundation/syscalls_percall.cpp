@@ -219,26 +219,30 @@ HDC CreateICAW(const wchar_t* driver, const wchar_t* device, const wchar_t* port
     if (!mode)
         return CreateICA(narrowDriver.get(), narrowDevice.get(), narrowPort.get(), nullptr);
 
-    // The public part holds two names of 32 characters; the driver's own bytes follow it.
+    // The public part holds two names of 32 characters, of 32 bytes each in the narrow form; the driver's own bytes
+    // follow it. A size that ends inside the wide form name covers only the characters it holds whole, and the
+    // narrow record declares a byte for each.
+    constexpr std::size_t kFormAt = offsetof(DEVMODEW, dmFormName);
+    constexpr std::size_t kFormEnd = offsetof(DEVMODEW, dmLogPixels);
     constexpr std::size_t kNames = 2 * CCHDEVICENAME * (sizeof(wchar_t) - sizeof(char));
-    const std::size_t publicSize =
-        std::clamp<std::size_t>(mode->dmSize, offsetof(DEVMODEW, dmFormName), sizeof(DEVMODEW));
+    const std::size_t publicSize = std::clamp<std::size_t>(mode->dmSize, kFormAt, sizeof(DEVMODEW));
+    const std::size_t formChars = (std::min(publicSize, kFormEnd) - kFormAt) / sizeof(wchar_t);
     std::vector<BYTE> block(sizeof(DEVMODEA) + mode->dmDriverExtra, 0);
     auto* narrow = reinterpret_cast<DEVMODEA*>(block.data());
     const auto* from = reinterpret_cast<const BYTE*>(mode);
     std::memcpy(&narrow->dmSpecVersion, from + offsetof(DEVMODEW, dmSpecVersion),
-                offsetof(DEVMODEW, dmFormName) - offsetof(DEVMODEW, dmSpecVersion));
-    if (publicSize > offsetof(DEVMODEW, dmLogPixels)) {
-        std::memcpy(&narrow->dmLogPixels, from + offsetof(DEVMODEW, dmLogPixels),
-                    publicSize - offsetof(DEVMODEW, dmLogPixels));
-    }
+                kFormAt - offsetof(DEVMODEW, dmSpecVersion));
+    if (publicSize > kFormEnd)
+        std::memcpy(&narrow->dmLogPixels, from + kFormEnd, publicSize - kFormEnd);
     const NarrowName deviceName(mode->dmDeviceName, wcsnlen(mode->dmDeviceName, CCHDEVICENAME), 2 * CCHDEVICENAME);
-    const NarrowName formName(mode->dmFormName, wcsnlen(mode->dmFormName, CCHFORMNAME), 2 * CCHFORMNAME);
+    const NarrowName formName(mode->dmFormName, wcsnlen(mode->dmFormName, formChars), 2 * CCHFORMNAME);
     SafeCopyNA(reinterpret_cast<char*>(narrow->dmDeviceName), CCHDEVICENAME, deviceName.get(), CCHDEVICENAME);
-    if (publicSize > offsetof(DEVMODEW, dmFormName))
-        SafeCopyNA(reinterpret_cast<char*>(narrow->dmFormName), CCHFORMNAME, formName.get(), CCHFORMNAME);
+    if (formChars > 0) {
+        SafeCopyNA(reinterpret_cast<char*>(narrow->dmFormName), std::min<std::size_t>(formChars + 1, CCHFORMNAME),
+                   formName.get(), CCHFORMNAME);
+    }
     narrow->dmSize =
-        static_cast<WORD>(publicSize > offsetof(DEVMODEW, dmLogPixels) ? publicSize - kNames : publicSize - kNames / 2);
+        static_cast<WORD>(publicSize >= kFormEnd ? publicSize - kNames : offsetof(DEVMODEA, dmFormName) + formChars);
     std::memcpy(block.data() + narrow->dmSize, from + mode->dmSize, mode->dmDriverExtra);
     return CreateICA(narrowDriver.get(), narrowDevice.get(), narrowPort.get(), narrow);
 }

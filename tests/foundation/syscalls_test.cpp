@@ -1,6 +1,8 @@
 #include "foundation/syscalls.h"
 
 #include "dialog_driver.h"
+#include "guarded_memory.h"
+#include "import_patch.h"
 #include "scratch.h"
 #include "strings.h"
 
@@ -315,4 +317,110 @@ TEST_P(Platforms, InformationContextWithADeviceMode)
     ASSERT_TRUE(context);
     EXPECT_EQ(GetDeviceCaps(context.get(), HORZRES), static_cast<int>(mode.dmPelsWidth));
     EXPECT_TRUE(UniqueDC(percall::CreateICAW(L"DISPLAY", nullptr, nullptr, nullptr)));
+}
+
+namespace {
+
+// What the narrow CreateICA was handed: the device mode's declared size, its form name and the driver's bytes behind.
+struct NarrowDeviceMode
+{
+    WORD size = 0;
+    std::string formName;
+    std::string driverBytes;
+};
+NarrowDeviceMode seenDeviceMode;
+
+HDC WINAPI recordingCreateICA(LPCSTR, LPCSTR, LPCSTR, const DEVMODEA* mode)
+{
+    seenDeviceMode = {};
+    if (mode) {
+        const auto* bytes = reinterpret_cast<const char*>(mode);
+        const std::size_t formBytes = mode->dmSize - offsetof(DEVMODEA, dmFormName);
+        seenDeviceMode.size = mode->dmSize;
+        seenDeviceMode.formName.assign(
+            reinterpret_cast<const char*>(mode->dmFormName),
+            strnlen(reinterpret_cast<const char*>(mode->dmFormName), std::min<std::size_t>(formBytes, CCHFORMNAME)));
+        seenDeviceMode.driverBytes.assign(bytes + mode->dmSize, mode->dmDriverExtra);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(Choosers, Win9xDeviceModeDeclaresTheNarrowBytesItHolds)
+{
+    SetPlatformForTesting(VER_PLATFORM_WIN32_WINDOWS, 4);
+    const qpe::test::ImportPatch patch(GetModuleHandleW(nullptr), "gdi32.dll", "CreateICA",
+                                       reinterpret_cast<void*>(&recordingCreateICA));
+    // Each narrow name takes half the bytes of its wide form; a size that ends inside the form name covers only the
+    // characters it holds whole.
+    const struct
+    {
+        WORD wideSize;
+        WORD narrowSize;
+        const char* formName;
+    } cases[] = {
+        {sizeof(DEVMODEW), sizeof(DEVMODEA), "Letter Extra Transverse Wide Pa"},
+        {offsetof(DEVMODEW, dmLogPixels), offsetof(DEVMODEA, dmLogPixels), "Letter Extra Transverse Wide Pa"},
+        {offsetof(DEVMODEW, dmFormName) + 33, offsetof(DEVMODEA, dmFormName) + 16, "Letter Extra Tra"},
+        {offsetof(DEVMODEW, dmFormName), offsetof(DEVMODEA, dmFormName), ""},
+    };
+    constexpr char kDriverBytes[] = "driver";
+    for (const auto& c : cases) {
+        DEVMODEW wide{};
+        wcscpy(wide.dmDeviceName, L"Printer");
+        wcsncpy(wide.dmFormName, L"Letter Extra Transverse Wide Paper", CCHFORMNAME);
+        wide.dmSize = c.wideSize;
+        wide.dmDriverExtra = sizeof kDriverBytes;
+        // The wide mode as a host hands it: its declared bytes, then the driver's, then a page the process may not
+        // touch.
+        std::string block(reinterpret_cast<const char*>(&wide), c.wideSize);
+        block.append(kDriverBytes, sizeof kDriverBytes);
+        block.resize((block.size() + 3) / 4 * 4, '\0'); // the record's alignment
+        const qpe::test::GuardedCopy host(block.data(), block.size());
+        percall::CreateICAW(L"DISPLAY", nullptr, nullptr, reinterpret_cast<const DEVMODEW*>(host.data()));
+        EXPECT_EQ(seenDeviceMode.size, c.narrowSize) << c.wideSize;
+        EXPECT_EQ(seenDeviceMode.formName, c.formName) << c.wideSize;
+        EXPECT_EQ(seenDeviceMode.driverBytes, std::string(kDriverBytes, sizeof kDriverBytes)) << c.wideSize;
+    }
+    ResetPlatformForTesting();
+}
+
+namespace {
+
+// The registry values that the narrow RegSetValueExA was handed: type and bytes.
+std::string seenRegistryBytes;
+decltype(&RegSetValueExA) runtimeRegSetValueExA = nullptr;
+
+LSTATUS WINAPI recordingRegSetValueExA(HKEY key, LPCSTR name, DWORD reserved, DWORD type, const BYTE* data, DWORD size)
+{
+    seenRegistryBytes.assign(reinterpret_cast<const char*>(data), size);
+    return runtimeRegSetValueExA(key, name, reserved, type, data, size);
+}
+
+} // namespace
+
+TEST(Choosers, Win9xRegistryTextIsHandedOnWithItsConvertedLength)
+{
+    // Windows 9x of version 5 converts in the thread's code page; Japanese takes two bytes for each of these
+    // characters, so that half the wide size is not the narrow one.
+    const LCID locale = GetThreadLocale();
+    ASSERT_TRUE(IsValidCodePage(932));
+    ASSERT_TRUE(SetThreadLocale(MAKELCID(MAKELANGID(LANG_JAPANESE, SUBLANG_DEFAULT), SORT_DEFAULT)));
+    SetPlatformForTesting(VER_PLATFORM_WIN32_WINDOWS, 5);
+    {
+        const qpe::test::ImportPatch patch(GetModuleHandleW(nullptr), "advapi32.dll", "RegSetValueExA",
+                                           reinterpret_cast<void*>(&recordingRegSetValueExA));
+        runtimeRegSetValueExA = reinterpret_cast<decltype(&RegSetValueExA)>(patch.original());
+        ScratchRegistry registry;
+        ScratchRegistry::setDWORD(HKEY_CURRENT_USER, kKey, L"number", 1);
+        UniqueRegKey key;
+        ASSERT_EQ(RegOpenKeyExAW(HKEY_CURRENT_USER, kKey, 0, KEY_ALL_ACCESS, key.put()), ERROR_SUCCESS);
+        const wchar_t text[] = L"\u65E5\u672C"; // "Japan"
+        EXPECT_EQ(RegSetValueExAW(key.get(), L"country", 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(seenRegistryBytes, std::string("\x93\xFA\x96\x7B", 5));
+    }
+    ResetPlatformForTesting();
+    SetThreadLocale(locale);
 }
