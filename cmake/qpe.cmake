@@ -5,10 +5,11 @@
 set(QPE_WINE_PREFIX "${PROJECT_SOURCE_DIR}/build/wine" CACHE PATH "Wine prefix in which CTest runs the tests")
 
 # qpe_wine_environment(TEST...): what a test needs to run under Wine, so that CTest alone runs it as test.sh does.
-# A Wine variable exported in the caller's shell does not reach the test.
+# A Wine variable exported in the caller's shell does not reach the test. Wine maps file names to the Unix locale's
+# encoding, so without a UTF-8 locale a file of a non-ASCII name cannot be made: the tests run in one.
 function(qpe_wine_environment)
     set_tests_properties(${ARGN} PROPERTIES ENVIRONMENT
-        "WINEPREFIX=${QPE_WINE_PREFIX};WINEARCH=win64;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
+        "WINEPREFIX=${QPE_WINE_PREFIX};WINEARCH=win64;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=;LC_ALL=C.UTF-8")
 endfunction()
 
 # qpe_test(NAME SOURCES... LIBS libs...): a GoogleTest program run under Wine by CTest, one process per program.
