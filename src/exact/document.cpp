@@ -244,7 +244,7 @@ std::uint32_t rgbKey(COLORREF color)
 
 Status RTFPageFormatter::registerFont(const LOGFONTW* logFont)
 {
-    return guarded([&] {
+    return guardedAllocating([&] {
         required(logFont);
         for (const FormatterFontEntry& entry : fontList) {
             if (CompareStringOrdinal(entry.logFont.lfFaceName, -1, logFont->lfFaceName, -1, TRUE) == CSTR_EQUAL)
@@ -265,7 +265,7 @@ Status RTFPageFormatter::registerColor(COLORREF color)
 
 Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
 {
-    return guarded([&] {
+    return guardedAllocating([&] {
         if (const FormatterColorEntry* entry = registeredColor(color)) {
             if (index)
                 *index = static_cast<std::uint16_t>(entry->index);
@@ -286,7 +286,7 @@ Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
 
 Status RTFPageFormatter::countFontSize(std::uint32_t size)
 {
-    return guarded([&] {
+    return guardedAllocating([&] {
         for (FormatterFontSizeEntry& entry : fontSizeList) {
             if (entry.size == size) {
                 ++entry.count;

@@ -162,7 +162,7 @@ void RTFPageFormatter::selectPlatformFunctions()
 
 Status RTFPageFormatter::initialize()
 {
-    return guarded([&] {
+    return guardedAllocating([&] {
         defaultTabs.resize(defaultTabCount);
         for (std::uint32_t i = 0; i < defaultTabCount; ++i)
             defaultTabs[i] = static_cast<Twips>(i + 1) * defaultTabSpacing;
@@ -407,7 +407,7 @@ Status RTFPageFormatter::writeDirectLong(const wchar_t* text, std::uint32_t leng
         return writeDirect(text, static_cast<std::uint16_t>(length));
     if (!text)
         return Status::badArgument;
-    return guarded([&] {
+    return guardedAllocating([&] {
         std::vector<char> bytes;
         check(toAnsi(text, length, bytes));
         std::vector<char> piece(kLongDirectPiece);

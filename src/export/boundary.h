@@ -15,12 +15,12 @@ constexpr std::uint32_t exportCode(Status status)
 }
 
 // Runs body, which answers a Status or a status number, and gives the number; what it throws becomes a status as
-// guardedExport maps it.
+// guardedAllocating maps it.
 template <typename Body>
 std::uint32_t exportStatus(Body&& body) noexcept
 {
     std::uint32_t number = 0;
-    const Status thrown = guardedExport([&] {
+    const Status thrown = guardedAllocating([&] {
         if constexpr (std::is_same_v<decltype(body()), Status>)
             number = exportCode(body());
         else

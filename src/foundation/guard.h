@@ -80,8 +80,7 @@ T* required(T* pointer, Status status = Status::badArgument,
 }
 
 // Runs body and turns what it throws into the operation's status, in the order the exceptions derive. Any other
-// exception, a failed allocation included, is a general failure: where memory that cannot be had must answer 2, the
-// operation asks for it without throwing and fails with that status itself.
+// exception, a failed allocation included, is a general failure.
 template <typename Body>
 Status guarded(Body&& body) noexcept
 {
@@ -99,10 +98,11 @@ Status guarded(Body&& body) noexcept
     }
 }
 
-// The same for the export interface, whose every failed allocation is out of memory (2): the exported functions
-// and the options text they hand out.
+// The same for an operation whose failed allocations are out of memory (2): the exported functions, the options
+// text they hand out, and the page formatter's operations that obtain memory of their own (its set-up, its
+// registries, its long direct texts).
 template <typename Body>
-Status guardedExport(Body&& body) noexcept
+Status guardedAllocating(Body&& body) noexcept
 {
     try {
         body();

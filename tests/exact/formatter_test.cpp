@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -201,6 +202,35 @@ TEST_F(BodyChannel, FailedFlushIsReportedAndFailsTheDocument)
     RemoveDirectoryA(path.c_str());
 }
 
+TEST(FormatterSetup, MemoryThatItsOwnStepsCannotHaveIsOutOfMemory)
+{
+    RegistrySandbox registry;
+    ProbeFormatter f;
+    Status status = Status::ok;
+    {
+        const FailingAllocation failing(1);
+        status = f.initialize();
+    }
+    EXPECT_EQ(status, Status::outOfMemory);
+    ASSERT_EQ(f.initialize(), Status::ok);
+
+    // The registries of fonts, colours and font sizes.
+    LOGFONTW font{};
+    wcscpy(font.lfFaceName, L"Arial");
+    const std::function<Status()> entries[] = {
+        [&] { return f.registerFont(&font); },
+        [&] { return f.registerColor(RGB(1, 2, 3)); },
+        [&] { return f.countFontSize(24); },
+    };
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        {
+            const FailingAllocation failing(1);
+            status = entries[i]();
+        }
+        EXPECT_EQ(status, Status::outOfMemory) << i;
+    }
+}
+
 class DirectChannel : public testing::Test
 {
 protected:
@@ -240,6 +270,18 @@ TEST_F(DirectChannel, HostFailuresAreTheResult)
     ProbeFormatter noJob;
     ASSERT_EQ(noJob.initialize(), Status::ok);
     EXPECT_EQ(noJob.writeDirect(L"abc", 3), Status::badArgument);
+}
+
+TEST_F(DirectChannel, ALongTextWithoutMemoryForItsBytesIsOutOfMemory)
+{
+    const std::wstring text(10000, L'z');
+    Status status = Status::ok;
+    {
+        const FailingAllocation failing(1);
+        status = f.writeDirectLong(text.c_str(), 10000);
+    }
+    EXPECT_EQ(status, Status::outOfMemory);
+    EXPECT_EQ(out.bytes, "");
 }
 
 TEST_F(DirectChannel, LongTextGoesInPiecesOf4096)

@@ -55,7 +55,7 @@ TEST(Exceptions, EachCatchTurnsEachKindIntoItsStatus)
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         EXPECT_EQ(guarded(cases[i].body), cases[i].formatter) << i;
-        EXPECT_EQ(guardedExport(cases[i].body), cases[i].exported) << i;
+        EXPECT_EQ(guardedAllocating(cases[i].body), cases[i].exported) << i;
     }
 
     EXPECT_EQ(guardedWin([] { fail(WinError::invalidParameter); }), WinError::invalidParameter);

@@ -1,6 +1,6 @@
-#include "allocations.h"
 #include "picture/converter.h"
 #include "picture_support.h"
+#include "test_heap.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
