@@ -31,7 +31,7 @@ WinError CRTFDocument::open(const wchar_t* tempFolder)
     documentPageSetup_ = CRTFPageSetupInfo();
     defaultTextFormat_.clear();
     currentTextFormat_.clear();
-    paragraphFormat_.reinitialize();
+    paragraphFormat_.clear();
     textFormatStack_.clear();
     paragraphFormatStack_.clear();
     outsideHeader_.reset();

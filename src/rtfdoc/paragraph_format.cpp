@@ -124,7 +124,8 @@ WinError CRTFParagraphFormatState::setStyle(CRTFStyle* style)
         values_.style = nullptr;
         return WinError::ok;
     }
-    if (values_.style && (values_.style == style || values_.style->compare(*style) == 0))
+    // Styles without a name never compare equal, so such a style is written again each time.
+    if (values_.style && values_.style->compare(*style) == 0)
         return WinError::ok;
     char text[32];
     std::snprintf(text, sizeof text, "\\s%llu", static_cast<unsigned long long>(style->getNumber()));
@@ -235,8 +236,13 @@ WinError CRTFParagraphFormatState::reset()
 
 void CRTFParagraphFormatState::reinitialize()
 {
+    // All but the line spacing last written: after an exactly spaced paragraph a multiple is written again.
     values_ = Values{};
-    // "\pard" also restores single line spacing.
+}
+
+void CRTFParagraphFormatState::clear()
+{
+    values_ = Values{};
     lineSpacingMultiple_ = 1.0f;
     exactSpacingActive_ = false;
 }

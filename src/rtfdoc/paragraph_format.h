@@ -48,8 +48,11 @@ public:
     // Every value back to its default through the setters, then "\pard".
     WinError reset();
 
-    // Follows a "\pard" that was written: RTF's paragraph defaults, without output.
+    // Follows a "\pard" that was written: RTF's paragraph defaults, without output, except that the line spacing last
+    // written stays in force.
     void reinitialize();
+    // The state of a new document: RTF's paragraph defaults and single line spacing.
+    void clear();
 
     void copyFormat(const CRTFParagraphFormatState& other);
     void copyAll(const CRTFParagraphFormatState& other);

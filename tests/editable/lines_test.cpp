@@ -41,9 +41,11 @@ TEST_F(Lines, ALowGapAboveAPictureLineBecomesSpaceBefore)
     const auto doc = exportAndParse({Page(Field(720, 1200, 3000, 240, "Alpha") + "," + picture)});
     ASSERT_EQ(doc.pictures.size(), 1u);
     EXPECT_TRUE(hasWord(doc, "sb40"));
-    // Single spacing: neither the picture's height nor the gap is an exact line height.
+    // Single spacing: neither the picture's height nor the gap is an exact line height. It is written although
+    // "\pard" already restored it, since the line above was exactly spaced.
     EXPECT_FALSE(hasWord(doc, "sl-720"));
     EXPECT_FALSE(hasWord(doc, "sl-760"));
+    EXPECT_TRUE(hasWord(doc, "sl240") && hasWord(doc, "slmult1"));
 }
 
 TEST_F(Lines, ElementsStandAtTabStopsMovedByTheirAlignment)

@@ -82,24 +82,24 @@ TEST_F(ParagraphFormatTest, LineSpacingIsExactOrAMultiple)
     EXPECT_EQ(body(), "\\sl-240\\sl240\\slmult1\\sl360\\slmult1");
 }
 
-TEST_F(ParagraphFormatTest, AfterANewParagraphTheStateIsRTFsDefault)
+TEST_F(ParagraphFormatTest, AfterANewParagraphTheStateIsRTFsDefaultButTheLineSpacingLastWritten)
 {
-    // "\pard" restores single spacing, so a line spacing equal to the last paragraph's is written again.
+    // "\pard" restores RTF's defaults, so an indent equal to the last paragraph's is written again.
     auto& p = doc.getParagraphFormat();
-    p.setLineSpacingMultiple(1.5f);
     p.setLeftIndent(720);
+    p.setExactLineSpacing(480);
     doc.writeText(L"a");
     doc.newParagraph();
-    p.setLineSpacingMultiple(1.5f);
     p.setLeftIndent(720);
+    // The state keeps the exact spacing it wrote last, so single spacing is written in the new paragraph, as a
+    // picture line after an exactly spaced line has it.
+    p.setLineSpacingMultiple(1.0f);
     doc.writeText(L"b");
-    const auto rtf = parsed();
-    for (const auto* text : {L"a", L"b"}) {
-        const auto* run = rtf.runWith(text);
-        EXPECT_EQ(run->para.lineSpacing, 360) << text;
-        EXPECT_TRUE(run->para.lineMultiple) << text;
-        EXPECT_EQ(run->para.leftIndent, 720) << text;
-    }
+    doc.newParagraph();
+    // A multiple equal to the one written last is not written again.
+    p.setLineSpacingMultiple(1.0f);
+    doc.writeText(L"c");
+    EXPECT_EQ(body(), "\\li720\\sl-480 a\\par\\pard\\li720\\sl240\\slmult1 b\\par\\pard c");
 }
 
 TEST_F(ParagraphFormatTest, StyleCarriesItsTabsAndSize)
@@ -112,6 +112,7 @@ TEST_F(ParagraphFormatTest, StyleCarriesItsTabsAndSize)
     f.setFontSize(12);
     auto& p = doc.getParagraphFormat();
     ASSERT_EQ(p.setStyle(style), WinError::ok);
+    // A style without a name equals no other style, not even itself: it is written again.
     p.setStyle(style);
     // The style's size word changed the size in force: a run at 12 points says so again.
     f.setFontSize(12);
@@ -120,7 +121,13 @@ TEST_F(ParagraphFormatTest, StyleCarriesItsTabsAndSize)
     p.setStyle(style);
     p.setStyle(nullptr);
     p.setStyle(nullptr);
-    EXPECT_EQ(body(), "\\fs24\\s15\\tx1440\\fs20\\fs24 styled\\par\\pard\\s15\\tx1440\\fs20\\s0");
+    // A named style equals itself, and is written once.
+    CRTFStyle* named = nullptr;
+    doc.getStyleSheet().addParagraphStyle(L"Heading", &named);
+    p.setStyle(named);
+    p.setStyle(named);
+    EXPECT_EQ(body(),
+              "\\fs24\\s15\\tx1440\\fs20\\s15\\tx1440\\fs20\\fs24 styled\\par\\pard\\s15\\tx1440\\fs20\\s0\\s16\\fs20");
     const auto* run = parsed().runWith(L"styled");
     EXPECT_EQ(run->chars.fontSize, 24);
     EXPECT_EQ(run->para.style, 15);
