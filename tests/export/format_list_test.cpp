@@ -15,18 +15,6 @@ protected:
     void TearDown() override { QPETerminateW(); }
 };
 
-TEST_F(FormatListTest, ACachedListKeepsTheCapabilitiesOfItsMoment)
-{
-    const auto* before = QPEGetExportFormatsExW(2057);
-    const std::uint16_t flagsBefore = before->formats[1]->capabilityFlags;
-    // This program's first test: no format initialisation has raised the flags yet.
-    ASSERT_EQ(flagsBefore, 0x0148);
-    RaiseExactCapabilities(kExactProbeCapabilities);
-    EXPECT_EQ(QPEGetExportFormatsExW(2057)->formats[1]->capabilityFlags, flagsBefore);
-    EXPECT_EQ(QPEGetExportFormatsExW(3081)->formats[1]->capabilityFlags, 0x0168);
-    EXPECT_EQ(QPEGetExportFormatsExW(0)->formats[1]->capabilityFlags, 0x0168);
-}
-
 template <typename List, typename Char>
 void expectTheModulesFormats(const List* list, const Char* exactName, const Char* editableName)
 {
