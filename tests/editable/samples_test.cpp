@@ -27,6 +27,8 @@ namespace qpe::test {
 namespace {
 
 constexpr COLORREF kNone = 0xFFFFFFFF;
+// The colour of a link's result: blue.
+constexpr long long kLinkColor = 0x00FF0000;
 
 struct ExpectedRun
 {
@@ -35,7 +37,8 @@ struct ExpectedRun
     int halfPoints;
     bool bold;
     bool italic;
-    COLORREF color; // as the reader must find it
+    COLORREF color;     // as the reader must find it
+    bool inElementLink; // the run's element has a link of its own
 };
 
 struct Expected
@@ -68,9 +71,9 @@ COLORREF shownColor(COLORREF color, COLORREF background)
     return color;
 }
 
-ExpectedRun expectedRun(IPageRun* run, BSTR text, COLORREF background)
+ExpectedRun expectedRun(IPageRun* run, BSTR text, COLORREF background, bool inElementLink)
 {
-    ExpectedRun expected{text, L"", 0, false, false, 0};
+    ExpectedRun expected{text, L"", 0, false, false, 0, inElementLink};
     COLORREF color = 0;
     run->getColor(&color);
     expected.color = color == kNone ? kNone : shownColor(color, background);
@@ -119,6 +122,12 @@ void collectArea(ILineArea* area, std::vector<ExpectedRun>& runs, std::vector<st
                 continue;
             }
             element->hasRunList(&runList);
+            bool linked = false;
+            ComPtr<IPageObject> object;
+            if (SUCCEEDED(element->getObject(&object)) && object) {
+                UniqueBstr link;
+                linked = SUCCEEDED(object->getHyperlink(link.put())) && link && SysStringLen(link.get()) > 0;
+            }
             ComPtr<ILineElementText> text;
             if (runList)
                 element->getRunCount(&count);
@@ -135,7 +144,7 @@ void collectArea(ILineArea* area, std::vector<ExpectedRun>& runs, std::vector<st
                 if (!run || (SUCCEEDED(run->hasText(&hasText)) && !hasText) || FAILED(run->getText(value.put())) ||
                     !value || SysStringLen(value.get()) == 0)
                     continue;
-                runs.push_back(expectedRun(run.Get(), value.get(), background));
+                runs.push_back(expectedRun(run.Get(), value.get(), background, linked));
             }
         }
     }
@@ -243,6 +252,9 @@ TEST_P(Samples, EveryTextOnceInReadingOrderInItsFormatAndEveryPicture)
         ASSERT_EQ(written, wanted) << part;
 
         std::size_t at = 0;
+        // The element link whose runs are being checked, the colour its result shows and the one last stated in it.
+        int link = -1;
+        long long linkShows = 0, stated = 0;
         for (const auto& run : runs) {
             const RtfRun& found = *runOf[at];
             at += run.text.size();
@@ -250,10 +262,23 @@ TEST_P(Samples, EveryTextOnceInReadingOrderInItsFormatAndEveryPicture)
             EXPECT_EQ(found.chars.fontSize, run.halfPoints) << run.text;
             EXPECT_EQ(found.chars.bold, run.bold) << run.text;
             EXPECT_EQ(found.chars.italic, run.italic) << run.text;
-            // A link's text shows the link look instead of its own colour.
-            if (found.field < 0) {
-                EXPECT_EQ(doc.colorRef(found.chars.color), run.color == kNone ? -1 : static_cast<long long>(run.color))
-                    << run.text;
+            // The result of an element's link is underlined and shows the link's colour until a run of it states a
+            // colour other than the one in force: for its first run the colour outside the field.
+            const long long own = run.color == kNone ? -1 : static_cast<long long>(run.color);
+            const long long shown = doc.colorRef(found.chars.color);
+            if (run.inElementLink) {
+                ASSERT_GE(found.field, 0) << run.text;
+                if (found.field != link) {
+                    link = found.field;
+                    linkShows = kLinkColor;
+                    stated = doc.colorRef(doc.fields.at(link).chars.color);
+                }
+                if (own != stated)
+                    linkShows = stated = own;
+                EXPECT_TRUE(found.chars.underline) << run.text;
+                EXPECT_EQ(shown, linkShows) << run.text;
+            } else {
+                EXPECT_EQ(shown, own) << run.text;
             }
         }
     }

@@ -411,7 +411,7 @@ private:
         } else if (word == "footer" || word == "footerl" || word == "footerr" || word == "footerf") {
             s.part = "footer";
         } else if (word == "field") {
-            doc_.fields.push_back(RtfField{L"", L"", s.part});
+            doc_.fields.push_back(RtfField{L"", L"", s.part, s.chars});
             s.field = static_cast<int>(doc_.fields.size()) - 1;
         } else if (word == "fldinst") {
             if (s.field < 0)

@@ -94,6 +94,7 @@ struct RtfField
     std::wstring instruction;
     std::wstring result;
     std::string part;
+    RtfCharFormat chars; // in force where the field begins
 };
 
 struct RtfPicture
