@@ -140,6 +140,28 @@ TEST(Spool, ManyPagesAndHorizontalPagesNeedNoDeepStack)
     EXPECT_EQ(spool.head(), nullptr);
 }
 
+// A column of 20,000 horizontal pages, of which only the first and the last received bytes: the copy goes down it
+// without deepening the stack, makes the missing files, copies in order and leaves no file behind.
+TEST(Spool, CopiesTwentyThousandNodesWithoutADeepStack)
+{
+    constexpr int kNodes = 20000;
+    TempFileSpool spool;
+    ASSERT_EQ(spool.init(), Status::ok);
+    put(spool, "[first]");
+    for (int i = 1; i < kNodes; ++i)
+        ASSERT_EQ(spool.moveDown(), Status::ok);
+    put(spool, "[last]");
+    const std::string firstFile = spool.head()->path();
+    const std::string lastFile = spool.currentNode()->path();
+    std::vector<char> buffer(16384);
+    CapturedOutput out;
+    ASSERT_EQ(spool.copyToOutput(&out.job, false, buffer.data(), 16384), Status::ok);
+    EXPECT_EQ(out.bytes, "[first][last]");
+    EXPECT_EQ(spool.head(), nullptr);
+    EXPECT_FALSE(fileExists(firstFile));
+    EXPECT_FALSE(fileExists(lastFile));
+}
+
 TEST(Spool, GroupTrackingIgnoresEscapedBraces)
 {
     SpoolNode node(0, 0);

@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <optional>
 #include <tuple>
 
@@ -131,6 +133,121 @@ TEST_P(FaultTest, EveryFailingHostWriteIsReported)
             return ExportModule::get().run(job_, output);
         },
         [&](const JobOutcome& outcome, const std::string& where) { EXPECT_NE(outcome.status, 0u) << where; });
+}
+
+// A page with one word of its own in its body, on the paper given.
+std::string OneWordPage(const std::string& word, const std::string& paper = "[12240, 15840]")
+{
+    return R"({"size": )" + paper + R"(, "areas": [{"kind": "body", "rect": [0, 0, 12240, 12240], "objects": [)" +
+           R"({"kind": "field", "rect": [720, 1200, 4000, 300], "runs": [")" + word + R"("]}]}]})";
+}
+
+// Where a run stands and how it looks, in the document's own terms.
+std::string Placement(const RtfDocument& doc, const RtfRun& run)
+{
+    return run.part + (run.field >= 0 ? " field" : "") + (run.shape >= 0 ? " shape" : "") + " " +
+           ::testing::PrintToString(doc.fonts.at(run.chars.font).name) + " " + std::to_string(run.chars.fontSize) +
+           (run.chars.bold ? " bold" : "") + (run.chars.italic ? " italic" : "") +
+           (run.chars.underline ? " underline" : "") + " colour " + std::to_string(doc.colorRef(run.chars.color));
+}
+
+// The host goes on after a failed page: whichever model call of a page between two good ones fails, the document
+// parses and holds both good pages as the clean job writes them.
+TEST_P(FaultTest, AFailedPageLeavesThePagesAroundItWhole)
+{
+    auto& hooks = ModellerTestHooks::get();
+    Job job{GetParam().format, GetParam().width, {OneWordPage("Before"), EveryKindPages()[0], OneWordPage("After")}};
+    job.goOnAfterFailedPage = true;
+    unsigned calls = 0;
+    job.beforePage = [&](std::size_t page) {
+        if (page == 1)
+            hooks.failCall(0);
+        else if (page == 2)
+            calls = hooks.callCount();
+    };
+    const auto clean = ExportModule::get().run(job);
+    ASSERT_EQ(clean.status, 0u) << clean.failedCall;
+    const auto cleanDoc = ParseRtf(clean.bytes);
+    ASSERT_GT(calls, 50u);
+    std::map<std::wstring, std::string> wanted;
+    for (const wchar_t* word : {L"Before", L"After"}) {
+        const RtfRun* run = cleanDoc.runWith(word);
+        ASSERT_NE(run, nullptr);
+        wanted[word] = Placement(cleanDoc, *run);
+    }
+
+    unsigned failedPages = 0;
+    sweep(
+        calls, "model call of the middle page",
+        [&](unsigned n) {
+            job.beforePage = [&hooks, n](std::size_t page) {
+                if (page == 1)
+                    hooks.failCall(n);
+                else if (page == 2)
+                    hooks.failCall(0);
+            };
+            return ExportModule::get().run(job);
+        },
+        [&](const JobOutcome& outcome, const std::string& where) {
+            ASSERT_EQ(outcome.pageStatuses.size(), 3u) << where;
+            EXPECT_EQ(outcome.pageStatuses[0], 0u) << where;
+            EXPECT_EQ(outcome.pageStatuses[2], 0u) << where;
+            failedPages += outcome.pageStatuses[1] != 0;
+            RtfDocument doc;
+            ASSERT_NO_THROW(doc = ParseRtf(outcome.bytes)) << where;
+            for (const auto& [word, placement] : wanted) {
+                const RtfRun* run = doc.runWith(word);
+                ASSERT_NE(run, nullptr) << where << ": " << testing::PrintToString(word);
+                EXPECT_EQ(Placement(doc, *run), placement) << where;
+            }
+        });
+    hooks.failCall(0);
+    EXPECT_GT(failedPages, 0u) << "of " << calls << " failing model calls";
+}
+
+// The page-exact format takes the document's paper from the first page: when that page's set-up cannot be read,
+// nothing of it is written and the next page counts as the first, with its paper and without a break before it.
+TEST(FirstPage, AnUnreadableFirstPageLetsTheNextCountAsTheFirst)
+{
+    UsePrivateTemporaryFolder();
+    auto& hooks = ModellerTestHooks::get();
+    hooks.reset();
+    constexpr std::uint32_t kUnreadable = 7;
+    for (const Width width : {Width::wide, Width::narrow}) {
+        SCOPED_TRACE(width == Width::wide ? "wide" : "narrow");
+        Job job{kExact, width, {OneWordPage("Alpha"), OneWordPage("Bravo", "[15840, 12240]")}};
+        job.goOnAfterFailedPage = true;
+        unsigned calls = 0;
+        job.beforePage = [&](std::size_t page) {
+            if (page == 0)
+                hooks.failCall(0);
+            else
+                calls = hooks.callCount();
+        };
+        ASSERT_EQ(ExportModule::get().run(job).status, 0u);
+        ASSERT_GT(calls, 0u);
+        unsigned unreadable = 0;
+        for (unsigned n = 1; n <= calls; ++n) {
+            job.beforePage = [&hooks, n](std::size_t page) { hooks.failCall(page == 0 ? n : 0); };
+            const auto outcome = ExportModule::get().run(job);
+            ASSERT_EQ(outcome.pageStatuses.size(), 2u) << n;
+            if (outcome.pageStatuses[0] != kUnreadable)
+                continue;
+            ++unreadable;
+            EXPECT_EQ(outcome.pageStatuses[1], 0u) << n;
+            RtfDocument doc;
+            ASSERT_NO_THROW(doc = ParseRtf(outcome.bytes)) << n;
+            EXPECT_EQ(doc.runWith(L"Alpha"), nullptr) << n;
+            EXPECT_NE(doc.runWith(L"Bravo"), nullptr) << n;
+            const auto has = [&](const std::string& word) {
+                return std::find(doc.words.begin(), doc.words.end(), word) != doc.words.end();
+            };
+            EXPECT_TRUE(has("paperw15840") && has("paperh12240")) << n;
+            EXPECT_FALSE(has("page") || has("sect")) << n;
+        }
+        hooks.failCall(0);
+        EXPECT_GT(unreadable, 0u) << "of " << calls << " failing model calls of the first page";
+    }
 }
 
 // The module's writes of its temporary files, through every function it imports for them, each failing on the

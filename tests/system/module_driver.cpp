@@ -109,12 +109,16 @@ JobOutcome ExportModule::runIn(const Job& job, CapturingJob& output) const
     if (!failed(startJob(handle, &info), "start")) {
         for (std::size_t i = 0; i < job.pages.size(); ++i) {
             const auto& page = job.pages[i];
-            if (failed(processMemPage(handle, static_cast<std::uint32_t>(i + 1), i + 1 == job.pages.size(), page.data(),
-                                      static_cast<std::uint32_t>(page.size())),
-                       "page")) {
+            if (job.beforePage)
+                job.beforePage(i);
+            const std::uint32_t status =
+                processMemPage(handle, static_cast<std::uint32_t>(i + 1), i + 1 == job.pages.size(), page.data(),
+                               static_cast<std::uint32_t>(page.size()));
+            outcome.pageStatuses.push_back(status);
+            if (status != 0 && outcome.errorText.empty())
                 outcome.errorText = Form::wide(errorText(handle));
+            if (failed(status, "page") && !job.goOnAfterFailedPage)
                 break;
-            }
         }
         // A host ends the job also after a failed page, so that the module can let go of what it holds.
         failed(endJob(handle), "end");

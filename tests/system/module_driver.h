@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct Job
     std::int32_t format = kExact;
     Width width = Width::wide;
     std::vector<std::string> pages;
+    // A host that goes on with the next page after a failed one; otherwise it ends the job there.
+    bool goOnAfterFailedPage = false;
+    // Called just before each page is handed over, with the page's index from 0.
+    std::function<void(std::size_t)> beforePage;
 };
 
 // Where a job stopped and with which status; status 0 means every call succeeded.
@@ -42,6 +47,8 @@ struct JobOutcome
     std::string failedCall;
     std::string bytes;
     std::wstring errorText;
+    // What each page handed over answered, in order.
+    std::vector<std::uint32_t> pageStatuses;
 };
 
 class ExportModule
