@@ -254,14 +254,47 @@ Status RTFPageFormatter::writeToChunk(const void* bytes, std::uint32_t count)
     return s;
 }
 
+// The groups are counted here, over the whole batch, rather than piece by piece as the writers hand their bytes in:
+// long stretches pass the count fastest. Bytes that the node did not take are counted all the same, as they were
+// meant for it.
 Status RTFPageFormatter::flushBuffer()
 {
     if (outputFill == 0)
         return Status::ok;
     const Status s = writeToChunk(outputBuffer.data(), outputFill);
+    if (SpoolNode* node = spool.currentNode())
+        node->trackGroups(outputBuffer.data(), outputFill);
     outputFill = 0;
     return s;
 }
+
+namespace {
+
+// Most pieces are a few bytes long; copied here, they cost less than a call of the runtime's copy.
+void copyPiece(char* to, const char* from, std::uint32_t count)
+{
+    constexpr std::uint32_t kWord = sizeof(std::uint64_t);
+    if (count > 8 * kWord) {
+        std::memcpy(to, from, count);
+        return;
+    }
+    for (; count >= kWord; count -= kWord, to += kWord, from += kWord)
+        std::memcpy(to, from, kWord);
+    if (count & 4) {
+        std::memcpy(to, from, 4);
+        to += 4;
+        from += 4;
+    }
+    if (count & 2) {
+        std::memcpy(to, from, 2);
+        to += 2;
+        from += 2;
+    }
+    if (count & 1)
+        *to = *from;
+}
+
+} // namespace
 
 Status RTFPageFormatter::writeBytes(const char* bytes, std::uint32_t count)
 {
@@ -276,12 +309,12 @@ Status RTFPageFormatter::writeBytes(const char* bytes, std::uint32_t count)
     if (count > outputCapacity) {
         if (const Status s = writeToChunk(bytes, count); s != Status::ok)
             return s;
+        if (SpoolNode* node = spool.currentNode())
+            node->trackGroups(bytes, count);
     } else {
-        std::memcpy(outputBuffer.data() + outputFill, bytes, count);
+        copyPiece(outputBuffer.data() + outputFill, bytes, count);
         outputFill += count;
     }
-    if (SpoolNode* node = spool.currentNode())
-        node->trackGroups(bytes, count);
     return Status::ok;
 }
 
@@ -348,8 +381,8 @@ Status RTFPageFormatter::writeHexBytes(const std::uint8_t* data, std::uint32_t c
             *out++ = kDigits[data[i] >> 4];
             *out++ = kDigits[data[i] & 0x0F];
         }
-        outputFill = 2 * bytes;
-        if (const Status s = flushBuffer(); s != Status::ok)
+        // Hexadecimal digits open and close no group, so they pass by the count.
+        if (const Status s = writeToChunk(outputBuffer.data(), 2 * bytes); s != Status::ok)
             return s;
         data += bytes;
         count -= bytes;

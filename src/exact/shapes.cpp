@@ -86,12 +86,11 @@ Status RTFPageFormatter::beginShape()
 
 Status RTFPageFormatter::writeShapeInstance(Twips left, Twips top, Twips width, Twips height)
 {
-    return guarded([&] {
-        check(writeString("{\\*\\shpinst"));
-        check(writeFormatted(*this, "\\shpleft%d\\shptop%d\\shpright%lld\\shpbottom%lld", left, top,
-                             static_cast<long long>(left) + width, static_cast<long long>(top) + height));
-        check(writeString("\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1"));
-    });
+    ControlText text;
+    text << "{\\*\\shpinst\\shpleft" << left << "\\shptop" << top << "\\shpright"
+         << static_cast<std::int64_t>(left) + width << "\\shpbottom" << static_cast<std::int64_t>(top) + height
+         << "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1";
+    return text.writeTo(*this);
 }
 
 Status RTFPageFormatter::writeShapeType(ShapeKind kind, bool behindText)
@@ -99,8 +98,10 @@ Status RTFPageFormatter::writeShapeType(ShapeKind kind, bool behindText)
     const auto index = static_cast<std::size_t>(kind);
     if (index >= kShapeTypes.size())
         return Status::badArgument;
-    return writeFormatted(*this, "{\\sp{\\sn shapeType}{\\sv %d}}{\\sp{\\sn fBehindDocument}{\\sv %i}}",
-                          kShapeTypes[index], behindText ? 1 : 0);
+    ControlText text;
+    text << "{\\sp{\\sn shapeType}{\\sv " << kShapeTypes[index] << "}}{\\sp{\\sn fBehindDocument}{\\sv "
+         << (behindText ? "1" : "0") << "}}";
+    return text.writeTo(*this);
 }
 
 Status RTFPageFormatter::endShape()

@@ -6,7 +6,6 @@
 #include <qpe/records.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -109,8 +108,9 @@ std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char c)
 
 } // namespace
 
-// Every byte of the body passes here, so stretches of eight bytes without a brace or a backslash are passed over
-// whole. A byte after a backslash is a control symbol: an escaped brace or backslash opens and closes nothing.
+// Every byte of the body passes here, so it is read eight bytes at a time: a stretch without a brace or a backslash
+// is passed over whole, and the marks of one that has some are taken in order from one mask. A byte after a
+// backslash is a control symbol: an escaped brace or backslash opens and closes nothing.
 void SpoolNode::trackGroups(const char* bytes, std::uint32_t count)
 {
     std::uint32_t i = 0;
@@ -123,13 +123,25 @@ void SpoolNode::trackGroups(const char* bytes, std::uint32_t count)
         if (count - i >= sizeof(std::uint64_t)) {
             std::uint64_t word = 0;
             std::memcpy(&word, bytes + i, sizeof word);
-            const std::uint64_t marks = bytesEqualTo(word, '\\') | bytesEqualTo(word, '{') | bytesEqualTo(word, '}');
-            if (marks == 0) {
-                i += sizeof word;
-                continue;
+            const std::uint64_t backslashes = bytesEqualTo(word, '\\');
+            const std::uint64_t opens = bytesEqualTo(word, '{');
+            // Bytes are read from memory lowest first, so the lowest mark is the first byte.
+            for (std::uint64_t marks = backslashes | opens | bytesEqualTo(word, '}'); marks != 0;) {
+                const std::uint64_t mark = marks & (~marks + 1);
+                marks ^= mark;
+                if (backslashes & mark) {
+                    // The escaped byte is the next one: in this word, or the first of the next.
+                    const std::uint64_t next = mark << 8;
+                    marks &= ~next;
+                    afterBackslash_ = next == 0;
+                } else if (opens & mark) {
+                    ++openGroups_;
+                } else if (openGroups_ > 0) {
+                    --openGroups_;
+                }
             }
-            // Bytes are read from memory lowest first.
-            i += static_cast<std::uint32_t>(std::countr_zero(marks)) / 8;
+            i += sizeof word;
+            continue;
         }
         const char c = bytes[i++];
         if (c == '\\')

@@ -106,7 +106,9 @@ Status writeFormatted(RTFPageFormatter& out, const char* format, ...)
 
 Status writeShapeProperty(RTFPageFormatter& out, const char* name, std::int64_t value)
 {
-    return writeFormatted(out, "{\\sp{\\sn %s}{\\sv %lld}}", name, static_cast<long long>(value));
+    ControlText text;
+    text << "{\\sp{\\sn " << name << "}{\\sv " << value << "}}";
+    return text.writeTo(out);
 }
 
 namespace {
@@ -166,11 +168,18 @@ Status writeLinkTarget(RTFPageFormatter& out, std::wstring_view target, bool fie
 
 Status writeDefaultTabs(RTFPageFormatter& out, Twips from, Twips frameWidth)
 {
+    // "\tx" and the longest number.
+    constexpr std::size_t kLongestStop = 14;
+    ControlText text;
     for (Twips stop = out.nextDefaultTab(from); stop < frameWidth; stop = out.nextDefaultTab(stop)) {
-        if (const Status s = writeFormatted(out, "\\tx%d", stop); s != Status::ok)
-            return s;
+        if (text.room() < kLongestStop) {
+            if (const Status s = text.writeTo(out); s != Status::ok)
+                return s;
+            text.clear();
+        }
+        text << "\\tx" << stop;
     }
-    return Status::ok;
+    return text.writeTo(out);
 }
 
 const FormatterFontEntry* findFont(const std::vector<FormatterFontEntry>& fonts, const wchar_t* faceName)

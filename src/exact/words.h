@@ -6,7 +6,10 @@
 
 #include "foundation/text.h"
 
+#include <array>
+#include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +47,48 @@ constexpr std::uint32_t dashOf(std::uint32_t style)
 }
 
 Status writeFormatted(RTFPageFormatter& out, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
+
+// Control words put together in place from texts and decimal numbers, then written at once: the words that every
+// shape and frame carries are many, and reading a format for each costs more than the rest of their writing.
+class ControlText
+{
+public:
+    ControlText& operator<<(std::string_view text)
+    {
+        if (text.size() > buffer_.size() - size_) {
+            overflow_ = true;
+            return *this;
+        }
+        std::memcpy(buffer_.data() + size_, text.data(), text.size());
+        size_ += text.size();
+        return *this;
+    }
+    ControlText& operator<<(std::int64_t value)
+    {
+        const auto end = std::to_chars(buffer_.data() + size_, buffer_.data() + buffer_.size(), value);
+        if (end.ec != std::errc{})
+            overflow_ = true;
+        else
+            size_ = static_cast<std::size_t>(end.ptr - buffer_.data());
+        return *this;
+    }
+    std::size_t room() const { return buffer_.size() - size_; }
+    void clear()
+    {
+        size_ = 0;
+        overflow_ = false;
+    }
+    // A text too long for the buffer is not written in part: badArgument.
+    Status writeTo(RTFPageFormatter& out) const
+    {
+        return overflow_ ? Status::badArgument : out.writeBytes(buffer_.data(), static_cast<std::uint32_t>(size_));
+    }
+
+private:
+    std::array<char, 512> buffer_;
+    std::size_t size_ = 0;
+    bool overflow_ = false;
+};
 
 // {\sp{\sn name}{\sv value}}
 Status writeShapeProperty(RTFPageFormatter& out, const char* name, std::int64_t value);

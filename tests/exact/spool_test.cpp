@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,41 @@ TEST(Spool, GroupTrackingAcrossLongPiecesAndTheirEnds)
         for (const std::string& piece : c.pieces)
             node.trackGroups(piece.data(), static_cast<std::uint32_t>(piece.size()));
         EXPECT_EQ(node.openGroups(), c.open) << c.pieces.front();
+    }
+}
+
+// Dense marks at every place in a word: the count must equal one taken a byte at a time, however the text is cut.
+TEST(Spool, GroupTrackingMatchesAByteAtATimeCount)
+{
+    const char alphabet[] = {'{', '}', '\\', 'a', '\\', '{'};
+    std::uint32_t state = 12345;
+    const auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return state >> 16;
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::string text(next() % 90, ' ');
+        for (char& c : text)
+            c = alphabet[next() % sizeof alphabet];
+        int expected = 0;
+        bool escaped = false;
+        for (const char c : text) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '{')
+                ++expected;
+            else if (c == '}' && expected > 0)
+                --expected;
+        }
+        SpoolNode node(0, 0);
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t piece = std::min<std::size_t>(text.size() - at, 1 + next() % 20);
+            node.trackGroups(text.data() + at, static_cast<std::uint32_t>(piece));
+            at += piece;
+        }
+        EXPECT_EQ(node.openGroups(), expected) << text;
     }
 }
 
