@@ -112,10 +112,9 @@ extern "C" {
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
 {
-    if (reason == DLL_PROCESS_ATTACH) {
+    // Threads' ends stay announced: the thread support frees each thread's thread_local values then.
+    if (reason == DLL_PROCESS_ATTACH)
         serverModule = instance;
-        DisableThreadLibraryCalls(instance);
-    }
     return TRUE;
 }
 

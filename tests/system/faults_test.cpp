@@ -260,7 +260,6 @@ public:
           fwrite_(module, "msvcrt.dll", "fwrite", reinterpret_cast<void*>(&fwrite)),
           fputc_(module, "msvcrt.dll", "fputc", reinterpret_cast<void*>(&fputc)),
           fputs_(module, "msvcrt.dll", "fputs", reinterpret_cast<void*>(&fputs)),
-          fprintf_(module, "msvcrt.dll", "fprintf", reinterpret_cast<void*>(&fprintf)),
           vfprintf_(module, "msvcrt.dll", "vfprintf", reinterpret_cast<void*>(&vfprintf)),
           fflush_(module, "msvcrt.dll", "fflush", reinterpret_cast<void*>(&fflush))
     {
@@ -321,14 +320,6 @@ private:
             return -1;
         return real<decltype(&vfprintf)>(active->vfprintf_)(file, format, arguments);
     }
-    static int __cdecl fprintf(FILE* file, const char* format, ...)
-    {
-        va_list arguments;
-        va_start(arguments, format);
-        const int result = vfprintf(file, format, arguments);
-        va_end(arguments);
-        return result;
-    }
     static int __cdecl fflush(FILE* file)
     {
         if (active->failsNow(file))
@@ -337,7 +328,7 @@ private:
     }
 
     static inline FailingTemporaryWrites* active = nullptr;
-    ImportPatch writeFile_, fwrite_, fputc_, fputs_, fprintf_, vfprintf_, fflush_;
+    ImportPatch writeFile_, fwrite_, fputc_, fputs_, vfprintf_, fflush_;
     unsigned calls_ = 0;
     unsigned failAt_ = 0;
 };
