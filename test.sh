@@ -4,7 +4,8 @@ set -uo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 qpe_setup || exit 1
 # The fault tests also run on the checked build, which traps undefined behaviour; only their targets are built.
-qpe_build_checked system_fault_tests system_mutation_tests system_thread_tests || exit 1
+qpe_build_checked system_fault_tests system_mutation_tests system_thread_tests system_lifetime_tests \
+    system_thread_lifetime_tests || exit 1
 
 status=0
 "$qpe_root/scripts/check-format.sh" || status=1

@@ -45,8 +45,13 @@ struct NarrowForm
 
 ExportModule& ExportModule::get()
 {
-    static ExportModule module;
+    static ExportModule module(ForTheProgram{});
     return module;
+}
+
+ExportModule::ExportModule(ForTheProgram) : ExportModule()
+{
+    freed_ = false;
 }
 
 ExportModule::ExportModule() : module_(LoadLibraryW(L"rtfexport.dll"))
@@ -54,8 +59,19 @@ ExportModule::ExportModule() : module_(LoadLibraryW(L"rtfexport.dll"))
     if (!module_)
         throw std::runtime_error("rtfexport.dll cannot be loaded");
     const auto initialize = find<PFN_QPEInitializeW>("QPEInitializeW");
-    if (!initialize || initialize(kHostVersion) != 0)
+    if (!initialize || initialize(kHostVersion) != 0) {
+        FreeLibrary(module_);
         throw std::runtime_error("rtfexport.dll cannot be initialised");
+    }
+}
+
+ExportModule::~ExportModule()
+{
+    if (!freed_)
+        return;
+    if (const auto terminate = find<PFN_QPETerminateW>("QPETerminateW"))
+        terminate();
+    FreeLibrary(module_);
 }
 
 JobOutcome ExportModule::run(const Job& job) const

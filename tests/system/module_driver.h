@@ -56,6 +56,12 @@ class ExportModule
 public:
     // Loads the module and initialises it once for the life of the test program.
     static ExportModule& get();
+    // Loads and initialises the module for the life of this value, which terminates and frees it again, as a host
+    // that loads the module for each export does.
+    ExportModule();
+    ~ExportModule();
+    ExportModule(const ExportModule&) = delete;
+    ExportModule& operator=(const ExportModule&) = delete;
 
     HMODULE handle() const { return module_; }
     JobOutcome run(const Job& job) const;
@@ -69,11 +75,14 @@ public:
     }
 
 private:
-    ExportModule();
+    struct ForTheProgram
+    {};
+    explicit ExportModule(ForTheProgram);
     template <typename Form>
     JobOutcome runIn(const Job& job, CapturingJob& output) const;
 
     HMODULE module_ = nullptr;
+    bool freed_ = true;
 };
 
 std::string ReadWholeFile(const std::filesystem::path& path);
