@@ -33,6 +33,7 @@ private:
 
     PagePtr page_;
     std::vector<char> scratch_;
+    std::shared_ptr<RenderSession> renderSession_ = std::make_shared<RenderSession>();
     uint16_t interfaceVersion_ = 0;
     uint32_t hostVersion_ = 0;
 };

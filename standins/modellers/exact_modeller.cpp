@@ -58,6 +58,7 @@ HRESULT ExactModeller::loadPageFile(BSTR path)
             return E_INVALIDARG;
         const std::vector<char> text = readFile(path);
         page_ = parsePage(text.data(), text.size(), nullptr, scratch_);
+        page_->renderSession = renderSession_;
         return S_OK;
     });
 }
@@ -72,6 +73,7 @@ HRESULT ExactModeller::loadPageFromMemory(const void* data, int32_t* size)
             return E_INVALIDARG;
         size_t consumed = 0;
         page_ = parsePage(static_cast<const char*>(data), static_cast<size_t>(*size), &consumed, scratch_);
+        page_->renderSession = renderSession_;
         *size = static_cast<int32_t>(consumed);
         return S_OK;
     });

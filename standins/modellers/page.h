@@ -160,6 +160,25 @@ struct Object
     std::shared_ptr<Contents> contents; // sub-page
 };
 
+// GDI+ for rendering JPEG pictures: started on the first one a modeller renders and shut down when the modeller and
+// every page it loaded are gone. A session for each picture would cost the process memory that GDI+ keeps.
+class RenderSession
+{
+public:
+    RenderSession() = default;
+    RenderSession(const RenderSession&) = delete;
+    RenderSession& operator=(const RenderSession&) = delete;
+    ~RenderSession();
+
+    // Starts GDI+ unless it runs already; throws Failure when it cannot be started.
+    void start();
+
+private:
+    std::mutex lock_;
+    ULONG_PTR token_ = 0;
+    bool started_ = false;
+};
+
 struct Page
 {
     int32_t width = 12240, height = 15840;
@@ -171,6 +190,8 @@ struct Page
     // Pictures rendered as bitmaps, each once.
     mutable std::mutex renderLock;
     mutable std::map<const Picture*, std::vector<uint8_t>> rendered;
+    // The session of the modeller that loaded the page; without one, each rendering has a session of its own.
+    mutable std::shared_ptr<RenderSession> renderSession;
 };
 
 using PagePtr = std::shared_ptr<const Page>;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace qpe::modellers {
 namespace {
@@ -52,21 +53,21 @@ std::vector<uint8_t> newDib(int32_t width, int32_t height)
     return dib;
 }
 
-class GdiplusSession
+// A session of the caller's, or one for this rendering alone.
+class GdiplusUse
 {
 public:
-    GdiplusSession()
+    explicit GdiplusUse(RenderSession* shared)
     {
-        Gdiplus::GdiplusStartupInput input;
-        if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok)
-            cannotRender();
+        if (!shared) {
+            own_.emplace();
+            shared = &*own_;
+        }
+        shared->start();
     }
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-    ~GdiplusSession() { Gdiplus::GdiplusShutdown(token_); }
 
 private:
-    ULONG_PTR token_ = 0;
+    std::optional<RenderSession> own_;
 };
 
 class GdiplusBitmap
@@ -86,9 +87,9 @@ private:
     Gdiplus::GpBitmap* bitmap_ = nullptr;
 };
 
-std::vector<uint8_t> decodeJpeg(const std::vector<uint8_t>& jpeg)
+std::vector<uint8_t> decodeJpeg(const std::vector<uint8_t>& jpeg, RenderSession* session)
 {
-    GdiplusSession session;
+    const GdiplusUse gdiplus(session);
     ComPtr<IStream> stream;
     stream.Attach(SHCreateMemStream(jpeg.data(), static_cast<UINT>(jpeg.size())));
     if (!stream)
@@ -212,6 +213,23 @@ std::vector<uint8_t> renderMetafile(const Picture& picture)
 
 } // namespace
 
+RenderSession::~RenderSession()
+{
+    if (started_)
+        Gdiplus::GdiplusShutdown(token_);
+}
+
+void RenderSession::start()
+{
+    const std::lock_guard lock(lock_);
+    if (started_)
+        return;
+    Gdiplus::GdiplusStartupInput input;
+    if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok)
+        cannotRender();
+    started_ = true;
+}
+
 const std::vector<uint8_t>* pictureData(const Page& page, const Picture& picture, uint32_t format)
 {
     const bool nothing = picture.type == QPE_PICTURE_NONE || picture.type == 0 || picture.type == 1;
@@ -227,7 +245,8 @@ const std::vector<uint8_t>* pictureData(const Page& page, const Picture& picture
     const std::lock_guard lock(page.renderLock);
     if (const auto found = page.rendered.find(&picture); found != page.rendered.end())
         return &found->second;
-    std::vector<uint8_t> dib = picture.type == QPE_PICTURE_JPEG ? decodeJpeg(picture.data) : renderMetafile(picture);
+    std::vector<uint8_t> dib =
+        picture.type == QPE_PICTURE_JPEG ? decodeJpeg(picture.data, page.renderSession.get()) : renderMetafile(picture);
     return &page.rendered.emplace(&picture, std::move(dib)).first->second;
 }
 
