@@ -90,8 +90,10 @@ private:
 std::vector<uint8_t> decodeJpeg(const std::vector<uint8_t>& jpeg, RenderSession* session)
 {
     const GdiplusUse gdiplus(session);
+    // The stream comes with its one reference, which the owner takes over; MinGW's ComPtr::Attach would add another
+    // and leave the stream, with its copy of the picture, behind.
     ComPtr<IStream> stream;
-    stream.Attach(SHCreateMemStream(jpeg.data(), static_cast<UINT>(jpeg.size())));
+    *stream.GetAddressOf() = SHCreateMemStream(jpeg.data(), static_cast<UINT>(jpeg.size()));
     if (!stream)
         throw std::bad_alloc();
     GdiplusBitmap bitmap(stream.Get());
