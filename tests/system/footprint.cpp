@@ -87,6 +87,7 @@ void ExpectFootprintHolds(const std::string& what, int cycles, const std::functi
     EXPECT_NE(after.lowestFreeSlot, static_cast<DWORD>(TLS_OUT_OF_INDEXES)) << what;
     EXPECT_LE(slotsLost, 0) << what;
     EXPECT_LE(workingSetGrowth, kWorkingSetGrowthBound) << what;
+    EXPECT_LE(heapGrowth, kHeapGrowthPerCycleBound * measured) << what;
 }
 
 } // namespace qpe::test
