@@ -210,11 +210,17 @@ struct RuntimeRelease
 
 __attribute__((init_priority(101))) RuntimeRelease runtimeRelease;
 
-// Called by the loader for every thread that ends while the DLL is loaded.
-void NTAPI onThreadEvent(void*, DWORD reason, void*)
+// Set when the DLL is detached because the process ends rather than because it is freed.
+bool processEnding = false;
+
+// Called by the loader for every thread that ends while the DLL is loaded, and before the DLL's entry point when it
+// is detached.
+void NTAPI onThreadEvent(void*, DWORD reason, void* reserved)
 {
     if (reason == DLL_THREAD_DETACH)
         releaseThreadValues();
+    else if (reason == DLL_PROCESS_DETACH)
+        processEnding = reserved != nullptr;
 }
 
 } // namespace
@@ -227,9 +233,12 @@ namespace {
 
 RuntimeRelease::~RuntimeRelease()
 {
-    if (locals.slot != TLS_OUT_OF_INDEXES) {
+    // A process that ends takes everything back itself, and its other threads were stopped wherever they were, perhaps
+    // holding the lock.
+    if (processEnding)
+        return;
+    if (locals.slot != TLS_OUT_OF_INDEXES && TryAcquireSRWLockExclusive(&locals.lock)) {
         TlsSetValue(locals.slot, nullptr);
-        AcquireSRWLockExclusive(&locals.lock);
         ThreadValues* thread = std::exchange(locals.threads, nullptr);
         ReleaseSRWLockExclusive(&locals.lock);
         while (thread)
