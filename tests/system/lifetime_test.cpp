@@ -1,6 +1,7 @@
 // A server may load the module for each export and free it afterwards: the module and both outside components are
 // loaded, used and freed again and again in one process, which must keep its TLS slots and its memory.
 
+#include "census.h"
 #include "footprint.h"
 #include "module_driver.h"
 
@@ -16,6 +17,7 @@
 #include <wrl/client.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,13 +45,51 @@ Function Export(HMODULE module, const char* name)
 TEST(ModuleLifetime, ModuleLoadedInitialisedUsedAndFreedAgainAndAgain)
 {
     ExpectFootprintHolds("rtfexport.dll", CyclesToRun(kCycles), [] {
-        const ExportModule module;
-        for (const auto format : {kExact, kEditable}) {
-            const auto outcome = module.run({.format = format, .pages = InvoicePages()});
-            ASSERT_EQ(outcome.status, 0u) << outcome.failedCall;
-            ASSERT_FALSE(outcome.bytes.empty());
+        {
+            const ExportModule module;
+            for (const auto format : {kExact, kEditable}) {
+                const auto outcome = module.run({.format = format, .pages = InvoicePages()});
+                ASSERT_EQ(outcome.status, 0u) << outcome.failedCall;
+                ASSERT_FALSE(outcome.bytes.empty());
+            }
         }
+        // Really gone, not kept in memory.
+        ASSERT_EQ(GetModuleHandleW(L"rtfexport.dll"), nullptr);
     });
+}
+
+// Freeing the module shuts its loggers down, also those of handles that the host never terminated.
+TEST(ModuleLifetime, FreeingTheModuleClosesTheLogsItStillHolds)
+{
+    const auto logs = UsePrivateTemporaryFolder() / L"logs";
+    std::filesystem::create_directories(logs);
+    const auto ini = logs.parent_path() / L"rtf_log.ini";
+    std::ofstream(ini) << "[QPLogger]\r\nisEnabled=1\r\nlogFolder=" << logs.string() << "\\\r\n";
+    SetEnvironmentVariableW(L"RTF_LOG_INI", ini.c_str());
+    {
+        const UniqueModule module(LoadLibraryW(L"rtfexport.dll"));
+        SetEnvironmentVariableW(L"RTF_LOG_INI", nullptr);
+        ASSERT_TRUE(module);
+        const auto initialize = Export<PFN_QPEInitializeW>(module.get(), "QPEInitializeW");
+        const auto initFormat = Export<PFN_QPEInitExportFormatW>(module.get(), "QPEInitExportFormatW");
+        ASSERT_TRUE(initialize && initFormat);
+        ASSERT_EQ(initialize(0x0900), 0u);
+        QPEFormatInitInfo info{};
+        info.structSize = sizeof info;
+        QPERTFEditableOptions options{};
+        options.version = 1;
+        QPEExportHandle handle = nullptr;
+        QPEFileTypeList* fileTypes = nullptr;
+        ASSERT_EQ(initFormat(nullptr, &info, kEditable, &options, &handle, &fileTypes), 0u);
+    }
+    ASSERT_EQ(GetModuleHandleW(L"rtfexport.dll"), nullptr);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(logs))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const std::string log = ReadWholeFile(files.front());
+    EXPECT_EQ(log.rfind("Started logger at ", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\nClosing logger at "), std::string::npos) << log;
 }
 
 template <typename Interface>
