@@ -2,6 +2,7 @@
 
 #include "allocations.h"
 #include "fake_wide_module.h"
+#include "guarded_memory.h"
 
 #include "export/narrow/converter.h"
 
@@ -131,6 +132,13 @@ TEST_F(BridgeTest, AJobRecordIsRequiredAndItsCallbacksAreThoseItsSizeCovers)
 {
     ASSERT_EQ(open(&init, handle), 0u);
     EXPECT_EQ(bridge().startJob(nullptr), 5u);
+    // Nor is one that the process may not read as far as its size word says.
+    const test::GuardedCopy nothing(nullptr, 0);
+    EXPECT_EQ(bridge().startJob(reinterpret_cast<const QPEJobInfoA*>(nothing.data())), 5u);
+    QPEJobInfoA whole{};
+    whole.structSize = sizeof whole;
+    const test::GuardedCopy cut(&whole, 104);
+    EXPECT_EQ(bridge().startJob(reinterpret_cast<const QPEJobInfoA*>(cut.data())), 5u);
     EXPECT_TRUE(fakeModule().jobs.empty());
 
     const struct

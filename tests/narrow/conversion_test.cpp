@@ -9,6 +9,7 @@
 #include "export/narrow/system_records.h"
 
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -353,6 +354,60 @@ TEST(RecordConversion, TheFramesLayoutIsTakenOnlyWhenAllOfItsBytesCanBeRead)
         ASSERT_TRUE(wide) << c.target.size();
         EXPECT_EQ(wide->record56 != nullptr, c.taken) << c.target.size();
     }
+}
+
+TEST(RecordConversion, MemoryThatTheProcessMayNotReadFailsTheRecord)
+{
+    // Each pointer leads to a page the process may not touch, or to a block that ends right before one although
+    // what it holds goes on.
+    const test::GuardedCopy nothing(nullptr, 0);
+    void* const unreadable = nothing.data();
+    const test::GuardedCopy unterminated("abc", 3);
+    auto element = sized<QPEHostRecord56aA>();
+    const test::GuardedCopy shortElement(&element, 20);
+    const unsigned char value[15] = {};
+    const test::GuardedCopy shortValue(value, sizeof value);
+    DEVMODEA devMode{};
+    devMode.dmSize = sizeof devMode;
+    const test::GuardedCopy shortDevMode(&devMode, 100);
+
+    const struct
+    {
+        const char* what;
+        std::function<void(QPEFormatInitInfoA&, QPEHostRecord72aA&)> mutate;
+    } cases[] = {
+        {"text", [&](auto& init, auto&) { init.documentTitle = static_cast<char*>(unreadable); }},
+        {"unterminated text",
+         [&](auto& init, auto&) { init.documentTitle = reinterpret_cast<char*>(unterminated.data()); }},
+        {"sub-record", [&](auto& init, auto&) { init.hostRecord104 = static_cast<QPEHostRecord56aA*>(unreadable); }},
+        {"short sub-record",
+         [&](auto& init, auto&) { init.hostRecord104 = reinterpret_cast<QPEHostRecord56aA*>(shortElement.data()); }},
+        {"array", [&](auto& init, auto&) { init.hostRecords160 = static_cast<QPEHostRecord72aA**>(unreadable); }},
+        {"array element",
+         [&](auto&, auto& group) {
+             group.count48 = 1;
+             group.records48 = static_cast<QPEHostRecord64cA**>(unreadable);
+         }},
+        {"short value",
+         [&](auto&, auto& group) {
+             group.kind16 = 0;
+             group.value24 = shortValue.data();
+         }},
+        {"device mode", [&](auto& init, auto&) { init.devMode = static_cast<DEVMODEA*>(unreadable); }},
+        {"short device mode",
+         [&](auto& init, auto&) { init.devMode = reinterpret_cast<DEVMODEA*>(shortDevMode.data()); }},
+    };
+    const std::int64_t before = liveAllocations();
+    for (const auto& c : cases) {
+        auto group = sized<QPEHostRecord72aA>();
+        QPEHostRecord72aA* groups[] = {&group};
+        auto init = sized<QPEFormatInitInfoA>();
+        init.hostCount160 = 1;
+        init.hostRecords160 = groups;
+        c.mutate(init, group);
+        EXPECT_EQ(A2WFormatInitInfo(nullptr, &init), nullptr) << c.what;
+    }
+    EXPECT_EQ(liveAllocations(), before);
 }
 
 TEST(RecordConversion, ANumberThatTheSizeWordCoversOnlyInPartIsAbsent)

@@ -12,8 +12,22 @@ constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PA
                             PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 constexpr DWORD kWritable = PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
-// Asks the memory manager about every region that the block touches instead of probing it, so that no guard page
-// is consumed and no fault is taken.
+// The end of the region that holds address when the process may read it (and, with needWrite, write it); else 0.
+// The memory manager is asked instead of the memory being probed, so that no guard page is consumed and no fault is
+// taken.
+std::uintptr_t AccessibleRegionEnd(std::uintptr_t address, bool needWrite)
+{
+    MEMORY_BASIC_INFORMATION region{};
+    if (!VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof(region)))
+        return 0;
+    const DWORD protect = region.Protect;
+    if (region.State != MEM_COMMIT || (protect & (PAGE_GUARD | PAGE_NOACCESS)) || !(protect & kReadable))
+        return 0;
+    if (needWrite && !(protect & kWritable))
+        return 0;
+    return reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
+}
+
 bool IsAccessibleMemory(const void* block, std::size_t size, bool needWrite)
 {
     auto address = reinterpret_cast<std::uintptr_t>(block);
@@ -21,15 +35,9 @@ bool IsAccessibleMemory(const void* block, std::size_t size, bool needWrite)
     if (end < address)
         return false;
     while (address < end) {
-        MEMORY_BASIC_INFORMATION region{};
-        if (!VirtualQuery(reinterpret_cast<const void*>(address), &region, sizeof(region)))
+        address = AccessibleRegionEnd(address, needWrite);
+        if (address == 0)
             return false;
-        const DWORD protect = region.Protect;
-        if (region.State != MEM_COMMIT || (protect & (PAGE_GUARD | PAGE_NOACCESS)) || !(protect & kReadable))
-            return false;
-        if (needWrite && !(protect & kWritable))
-            return false;
-        address = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
     }
     return true;
 }
@@ -59,6 +67,21 @@ OptionsBlock CopyBySizeRule(const void* record)
 bool IsAccessibleRecord(const void* record, std::uint32_t size, bool needWrite)
 {
     return record && IsAccessibleMemory(record, size, needWrite);
+}
+
+bool IsAccessibleText(const char* text)
+{
+    // Region by region, so that the terminator is looked for only where reading is allowed.
+    auto address = reinterpret_cast<std::uintptr_t>(text);
+    while (address != 0) {
+        const std::uintptr_t end = AccessibleRegionEnd(address, false);
+        if (end == 0)
+            return false;
+        if (std::memchr(reinterpret_cast<const void*>(address), 0, end - address))
+            return true;
+        address = end;
+    }
+    return false;
 }
 
 bool NormalizeRTFOptionsVersion(std::uint16_t* record)

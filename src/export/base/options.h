@@ -25,6 +25,8 @@ enum class FormatIndex : std::int32_t
 // ---- Checks ----------------------------------------------------------------------------------------------------
 // False for null, and when the process cannot read (and, with needWrite, write) all size bytes at record.
 bool IsAccessibleRecord(const void* record, std::uint32_t size, bool needWrite);
+// False for null, and when the process cannot read every byte of text up to and with its terminating zero.
+bool IsAccessibleText(const char* text);
 // A page-exact record: false unless its version is readable and writable and not 0; a version above 1 is lowered to 1
 // in the caller's record.
 bool NormalizeRTFOptionsVersion(std::uint16_t* record);

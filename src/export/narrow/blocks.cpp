@@ -1,5 +1,6 @@
 #include "export/narrow/blocks.h"
 
+#include "export/base/options.h"
 #include "foundation/owners.h"
 
 #include <atomic>
@@ -68,7 +69,8 @@ UINT narrowCodePage()
 bool A2WString(a2wConverter* /*bridge*/, const char* text, wchar_t** out)
 {
     *out = nullptr;
-    if (!text)
+    // A text the process may not read to its end does not convert.
+    if (!text || !IsAccessibleText(text))
         return false;
     const int units = static_cast<int>(std::strlen(text)) + 1;
     BlockOwner<wchar_t> copy(allocateBlockOf<wchar_t>(units));

@@ -35,8 +35,8 @@ void chooseNarrowCodePage();
 // True on the Windows 9x family.
 bool isWindows9x();
 
-// New wide copies of length + 1 characters. A text that does not convert in the narrow code page fails (false, null
-// copy); a null text gives a null copy and false.
+// New wide copies of length + 1 characters. A text that does not convert in the narrow code page, or that the
+// process may not read to its end, fails (false, null copy); a null text gives a null copy and false.
 bool A2WString(a2wConverter* bridge, const char* text, wchar_t** out);
 wchar_t* A2WStringAlloc(const char* text);
 // New narrow copies: of 2 × length + 2 bytes, and of 3 × length + 1 bytes for the alloc form.

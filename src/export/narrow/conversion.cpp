@@ -64,10 +64,15 @@ private:
 
 Readable::Readable(const void* record, std::size_t knownSize)
 {
+    // A record the process may not read, wholly or as far as its size word says, cannot be converted.
     std::uint16_t size = 0;
+    if (!IsAccessibleRecord(record, sizeof size, false))
+        throw ConversionFailure{};
     std::memcpy(&size, record, sizeof size);
     hostSize_ = size;
     available_ = std::min<std::size_t>({hostSize_, knownSize, bytes_.size()});
+    if (!IsAccessibleRecord(record, static_cast<std::uint32_t>(available_), false))
+        throw ConversionFailure{};
     std::memcpy(bytes_.data(), record, available_);
 }
 
@@ -122,11 +127,15 @@ std::byte* Conversion::convert(RecordId id, const void* narrow, ConversionContex
 wchar_t* Conversion::text(const void* narrow, bool emptyIsNull)
 {
     const auto* text = static_cast<const char*>(narrow);
-    if (!text || (emptyIsNull && *text == '\0'))
+    if (!text)
         return nullptr;
     wchar_t* copy = nullptr;
     if (!A2WString(nullptr, text, &copy))
         throw ConversionFailure{};
+    if (emptyIsNull && *copy == L'\0') {
+        releaseBlock(copy);
+        return nullptr;
+    }
     return copy;
 }
 
@@ -165,6 +174,8 @@ void Conversion::take(const RecordLayout& layout, const Field& field, const Read
                 writeAt(wide, field.wide, host);
             } else if (selected->pick == Pick::value16) {
                 // The record keeps the value behind its own bytes, so that its release has nothing more to free.
+                if (!IsAccessibleRecord(host, kKeptValueBytes, false))
+                    throw ConversionFailure{};
                 std::byte* kept = wide + trailerOffset(layout);
                 std::memcpy(kept, host, kKeptValueBytes);
                 writeAt(wide, field.wide, kept);
@@ -193,6 +204,9 @@ void Conversion::takeArray(const Field& field, const Readable& source, std::byte
     const void* host = source.pointer(field.narrow);
     if (count == 0 || !host)
         return;
+    const std::size_t elementBytes = field.take == Take::values ? field.elementBytes : kPointerBytes;
+    if (!IsAccessibleRecord(host, static_cast<std::uint32_t>(std::size_t{count} * elementBytes), false))
+        throw ConversionFailure{};
     if (field.take == Take::values) {
         const std::size_t bytes = std::size_t{count} * field.elementBytes;
         std::byte* values = allocateBlock(bytes);

@@ -1,5 +1,7 @@
 #include "export/narrow/converter.h"
 
+#include "export/base/options.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -128,7 +130,9 @@ std::unique_ptr<QPEJobInfo> a2wConverter::buildWideJobInfo(const QPEJobInfoA* jo
 
 std::uint32_t a2wConverter::startJob(const QPEJobInfoA* jobInfo)
 {
-    if (!jobInfo)
+    // A record the process may not read as far as its size word says is no job record.
+    if (!IsAccessibleRecord(jobInfo, sizeof jobInfo->structSize, false) ||
+        !IsAccessibleRecord(jobInfo, std::min<std::uint32_t>(jobInfo->structSize, sizeof(QPEJobInfoA)), false))
         return code(Status::badArgument);
     JobSlot& slot = current();
     JobSlot job = makeJob(this, jobInfo);

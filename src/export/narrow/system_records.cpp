@@ -1,5 +1,6 @@
 #include "export/narrow/system_records.h"
 
+#include "export/base/options.h"
 #include "export/narrow/blocks.h"
 #include "foundation/record_fields.h"
 
@@ -32,11 +33,15 @@ bool convertName(const char* name, wchar_t* out, DWORD flags)
 
 DEVMODEW* A2WDevMode(const DEVMODEA* narrow) noexcept
 {
-    if (!narrow)
+    constexpr std::size_t kThroughSize = offsetof(DEVMODEA, dmSize) + sizeof(WORD);
+    if (!IsAccessibleRecord(narrow, kThroughSize, false))
         return nullptr;
     try {
         DEVMODEA source{};
-        std::memcpy(&source, narrow, std::min<std::size_t>(narrow->dmSize, sizeof source));
+        const std::size_t size = std::min<std::size_t>(narrow->dmSize, sizeof source);
+        if (!IsAccessibleRecord(narrow, static_cast<std::uint32_t>(size), false))
+            return nullptr;
+        std::memcpy(&source, narrow, size);
         BlockOwner<DEVMODEW> owner(allocateBlockOf<DEVMODEW>(1));
         DEVMODEW& wide = *owner;
         // An unconvertible name stays empty; the settings still count.
