@@ -17,8 +17,6 @@ EditableErrorState::EditableErrorState()
 std::uint32_t EditableErrorState::set(std::uint32_t code)
 {
     code_ = code;
-    noMessage_ = true;
-    emptied_ = true;
     message_.clear();
     return code;
 }
@@ -28,8 +26,6 @@ void EditableErrorState::setMessage(const wchar_t* text)
     message_ = text ? text : L"";
     if (message_.size() + 1 > capacity_)
         capacity_ = message_.size() + 1;
-    noMessage_ = false;
-    emptied_ = false;
 }
 
 void EditableErrorState::setMessageFromResource(HMODULE module, UINT id)
@@ -48,8 +44,6 @@ void EditableErrorState::setMessageFromResource(HMODULE module, UINT id)
             break;
         capacity_ *= 2;
     }
-    noMessage_ = message_.empty();
-    emptied_ = false;
 }
 
 Status CreateEditableExporter(HMODULE module, HMODULE resourceModule, HWND parentWindow,

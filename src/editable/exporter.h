@@ -61,8 +61,6 @@ public:
 
 private:
     std::uint32_t code_ = 0;
-    bool noMessage_ = true;
-    bool emptied_ = false;
     std::wstring message_;
     std::size_t capacity_ = 256;
 };
