@@ -38,12 +38,15 @@ constexpr std::uint32_t kStrokeTriple = 3;
 constexpr std::uint32_t kDashDash = 2;
 constexpr std::uint32_t kDashDot = 3;
 
-// A variable counts as set when it has a value that is not empty.
+// A variable counts as set when it has a value that is not empty. The value is read into a buffer of its own size.
 std::wstring environmentValue(const wchar_t* name)
 {
-    std::wstring value(32768, L'\0');
-    const DWORD length = GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
-    if (length == 0 || length >= value.size())
+    const DWORD needed = GetEnvironmentVariableW(name, nullptr, 0);
+    if (needed <= 1)
+        return {};
+    std::wstring value(needed, L'\0');
+    const DWORD length = GetEnvironmentVariableW(name, value.data(), needed);
+    if (length == 0 || length >= needed)
         return {};
     value.resize(length);
     return value;
