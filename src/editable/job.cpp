@@ -58,7 +58,6 @@ void RTFEditableExporter::resetPageState()
     currentPageSetup = CRTFPageSetupInfo();
     bodyLost = false;
     textProcessor.setLineBackground(kNoColor);
-    pictureHandler.resetLink();
 }
 
 Status RTFEditableExporter::startJob(const QPEJobInfo* job)

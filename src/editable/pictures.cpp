@@ -9,6 +9,7 @@
 
 #include <qpe/ids.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -229,11 +230,164 @@ bool ReadPictureBorders(IPageObject* object, RTFPictureInfo& info)
     return info.hasBorder;
 }
 
+namespace {
+
+// The bytes of one picture, accessed from the array the page model handed over until the picture is written.
+class FetchedBytes
+{
+public:
+    FetchedBytes() = default;
+    FetchedBytes(const FetchedBytes&) = delete;
+    FetchedBytes& operator=(const FetchedBytes&) = delete;
+    ~FetchedBytes()
+    {
+        if (array_ && data_)
+            SafeArrayUnaccessData(array_.get());
+    }
+
+    // `fetched` tells whether the picture has bytes; a null array holds none.
+    WinError fetch(IPagePicture* picture, std::uint32_t type, bool& fetched)
+    {
+        fetched = false;
+        if (const HRESULT hr = picture->getData(type, array_.put()); FAILED(hr))
+            return FromHresult(hr);
+        if (!array_)
+            return WinError::ok;
+        LONG lower = 0, upper = -1;
+        if (const HRESULT hr = SafeArrayGetLBound(array_.get(), 1, &lower); FAILED(hr))
+            return FromHresult(hr);
+        if (const HRESULT hr = SafeArrayGetUBound(array_.get(), 1, &upper); FAILED(hr))
+            return FromHresult(hr);
+        void* data = nullptr;
+        if (const HRESULT hr = SafeArrayAccessData(array_.get(), &data); FAILED(hr))
+            return FromHresult(hr);
+        data_ = static_cast<std::uint8_t*>(data);
+        size_ = upper >= lower ? static_cast<std::size_t>(std::int64_t{upper} - lower + 1) : 0;
+        fetched = true;
+        return WinError::ok;
+    }
+
+    std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+private:
+    UniqueSafeArray array_;
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+} // namespace
+
+struct CPictureHandler::Fetched
+{
+    std::uint32_t type = 0;
+    std::int32_t naturalWidth = 0;
+    std::int32_t naturalHeight = 0;
+    std::int32_t top = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+    std::wstring url; // empty: no link
+    FetchedBytes bytes;
+    bool loaded = false;
+};
+
+namespace {
+
+// A conversion of a fetched picture: what the converter gives and the call that makes it.
+struct ConversionCall
+{
+    IImageConverter& converter;
+    const CBlob& fetched;
+    CBlob& converted;
+    std::int32_t naturalWidth;
+    std::int32_t naturalHeight;
+    bool findDib;
+    bool* foundBitmap;
+    BITMAPINFOHEADER* foundHeader;
+};
+
+struct Conversion
+{
+    RTFPictureFormat to;
+    WinError (*run)(const ConversionCall& call); // null: the picture goes as fetched
+};
+
+// How a picture's scale is found from its fetched bytes.
+enum class ScaleRule
+{
+    full,
+    metafile, // the frame, or the bitmap the conversion found in the metafile
+    bitmap,   // the bitmap's size at the resolution set in its header
+};
+
+// A picture type: the format its fetched bytes are written in, its conversion for each conversion mode (none, JPEG,
+// PNG) and the rule for its scale.
+struct PictureKind
+{
+    PagePictureType type;
+    RTFPictureFormat format;
+    std::array<Conversion, 3> conversions;
+    ScaleRule scale;
+};
+
+// The colour handed to the metafile conversions, which do not use it.
+constexpr std::uint32_t kConversionColour = 0x00FFFFFF;
+
+constexpr Conversion kAsFetched{RTFPictureFormat::wmf, nullptr};
+
+constexpr Conversion kEmfToJpeg{RTFPictureFormat::jpeg, [](const ConversionCall& c) {
+                                    return c.converter.emfToJpeg(c.fetched, c.converted, kConversionColour,
+                                                                 pixelsOf(c.naturalWidth), pixelsOf(c.naturalHeight),
+                                                                 c.findDib, c.foundBitmap, c.foundHeader);
+                                }};
+constexpr Conversion kEmfToPng{RTFPictureFormat::png, [](const ConversionCall& c) {
+                                   return c.converter.emfToPng(c.fetched, c.converted, kConversionColour,
+                                                               pixelsOf(c.naturalWidth), pixelsOf(c.naturalHeight),
+                                                               c.findDib, c.foundBitmap, c.foundHeader);
+                               }};
+constexpr Conversion kDibToEmf{RTFPictureFormat::emf, [](const ConversionCall& c) {
+                                   return c.converter.dibToEmf(c.fetched, c.converted, c.naturalWidth, c.naturalHeight);
+                               }};
+constexpr Conversion kDibToJpeg{RTFPictureFormat::jpeg,
+                                [](const ConversionCall& c) { return c.converter.dibToJpeg(c.fetched, c.converted); }};
+constexpr Conversion kDibToPng{RTFPictureFormat::png,
+                               [](const ConversionCall& c) { return c.converter.dibToPng(c.fetched, c.converted); }};
+
+constexpr PictureKind kPictureKinds[] = {
+    {PagePictureType::wmf, RTFPictureFormat::wmf, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full},
+    {PagePictureType::emf, RTFPictureFormat::emf, {kAsFetched, kEmfToJpeg, kEmfToPng}, ScaleRule::metafile},
+    {PagePictureType::dib, RTFPictureFormat::dib, {kDibToEmf, kDibToJpeg, kDibToPng}, ScaleRule::bitmap},
+    {PagePictureType::jpeg, RTFPictureFormat::jpeg, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full},
+};
+
+// The kind of a picture type that is fetched; null for any other type.
+const PictureKind* pictureKindOf(std::uint32_t type)
+{
+    for (const PictureKind& kind : kPictureKinds)
+        if (static_cast<std::uint32_t>(kind.type) == type)
+            return &kind;
+    return nullptr;
+}
+
+std::size_t conversionIndex(PictureConversion mode)
+{
+    switch (mode) {
+    case PictureConversion::jpeg:
+        return 1;
+    case PictureConversion::png:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 CPictureHandler::CPictureHandler(CRTFDocument& document) : document_(document), dumpFolder_(tempFolder()) {}
 
 CPictureHandler::~CPictureHandler()
 {
-    releaseBytes();
     ReleaseImageConverter(&converter_);
 }
 
@@ -261,226 +415,150 @@ WinError CPictureHandler::initialize()
 void CPictureHandler::terminate()
 {
     ReleaseImageConverter(&converter_);
-    releaseBytes();
-    picture_ = nullptr;
-    element_ = nullptr;
-    type_ = 0;
-    naturalWidth_ = naturalHeight_ = 0;
-    top_ = left_ = right_ = bottom_ = 0;
-    loaded_ = false;
-    scaleX_ = scaleY_ = kFullScale;
     counter_ = 0;
     dump_ = false;
-    url_.reset();
     dumpFolder_ = tempFolder();
-}
-
-void CPictureHandler::releaseBytes()
-{
-    if (bytes_ && data_)
-        SafeArrayUnaccessData(bytes_.get());
-    data_ = nullptr;
-    byteCount_ = 0;
-    bytes_.reset();
 }
 
 WinError CPictureHandler::writePicture(IPagePicture* picture, ILineElement* element)
 {
     if (!picture || !element)
         return WinError::invalidParameter;
-    picture_ = picture;
-    element_ = element;
-    struct Release
-    {
-        CPictureHandler& handler;
-        ~Release() { handler.releaseBytes(); }
-    } release{*this};
-    if (const WinError e = load(); e != WinError::ok || !loaded_)
+    Fetched fetched;
+    if (const WinError e = load(picture, element, fetched); e != WinError::ok || !fetched.loaded)
         return e;
     ++counter_;
-    dumpFetched();
-    return place();
+    dumpFetched(fetched);
+    return place(element, fetched);
 }
 
-WinError CPictureHandler::load()
+WinError CPictureHandler::load(IPagePicture* picture, ILineElement* element, Fetched& fetched) const
 {
-    loaded_ = false;
-    foundBitmap_ = false;
-    // Nothing of the picture before stays when a call fails.
-    type_ = 0;
-    naturalWidth_ = naturalHeight_ = 0;
-    top_ = left_ = right_ = bottom_ = 0;
-    picture_->getPictureType(&type_);
-    picture_->getNaturalSize(&naturalWidth_, &naturalHeight_);
-    element_->getBounds(&top_, &left_, &right_, &bottom_);
-    // Each picture has its own link or none.
-    url_.reset();
+    picture->getPictureType(&fetched.type);
+    picture->getNaturalSize(&fetched.naturalWidth, &fetched.naturalHeight);
+    element->getBounds(&fetched.top, &fetched.left, &fetched.right, &fetched.bottom);
     if (!noHyperlink_) {
         ComPtr<IPageObject> object;
-        UniqueBstr link;
-        if (SUCCEEDED(element_->getObject(&object)) && object && SUCCEEDED(object->getHyperlink(link.put())) && link &&
-            SysStringLen(link.get()) > 0) {
-            BSTR text = link.get();
-            WideArray normalised;
-            if (NormalizeHyperlink(&text, normalised) == WinError::ok && normalised && normalised[0])
-                url_ = normalised.get();
-        }
+        if (SUCCEEDED(element->getObject(&object)) && object)
+            fetched.url = ObjectHyperlink(object.Get());
     }
     if (!placeholder_.empty()) {
-        loaded_ = true;
+        fetched.loaded = true;
         return WinError::ok;
     }
-    if (type_ < static_cast<std::uint32_t>(PagePictureType::wmf) ||
-        type_ > static_cast<std::uint32_t>(PagePictureType::jpeg))
+    if (!pictureKindOf(fetched.type))
         return WinError::ok;
-    if (const HRESULT hr = picture_->getData(type_, bytes_.put()); FAILED(hr))
-        return FromHresult(hr);
-    if (!bytes_)
-        return WinError::ok;
-    LONG lower = 0, upper = -1;
-    if (const HRESULT hr = SafeArrayGetLBound(bytes_.get(), 1, &lower); FAILED(hr))
-        return FromHresult(hr);
-    if (const HRESULT hr = SafeArrayGetUBound(bytes_.get(), 1, &upper); FAILED(hr))
-        return FromHresult(hr);
-    void* data = nullptr;
-    if (const HRESULT hr = SafeArrayAccessData(bytes_.get(), &data); FAILED(hr))
-        return FromHresult(hr);
-    data_ = static_cast<std::uint8_t*>(data);
-    byteCount_ = upper >= lower ? static_cast<std::size_t>(std::int64_t{upper} - lower + 1) : 0;
-    loaded_ = true;
-    return WinError::ok;
+    return fetched.bytes.fetch(picture, fetched.type, fetched.loaded);
 }
 
-WinError CPictureHandler::place()
+WinError CPictureHandler::place(ILineElement* element, Fetched& fetched)
 {
     RTFPictureInfo info;
-    info.width = static_cast<std::uint64_t>(right_ > left_ ? right_ - left_ : 0);
-    info.height = static_cast<std::uint64_t>(bottom_ > top_ ? bottom_ - top_ : 0);
+    info.width = static_cast<std::uint64_t>(fetched.right > fetched.left ? fetched.right - fetched.left : 0);
+    info.height = static_cast<std::uint64_t>(fetched.bottom > fetched.top ? fetched.bottom - fetched.top : 0);
     ComPtr<IPageObject> object;
-    if (SUCCEEDED(element_->getObject(&object)) && object)
+    if (SUCCEEDED(element->getObject(&object)) && object)
         ReadPictureBorders(object.Get(), info);
 
     CRTFTextFormatState& format = document_.getTextFormat();
     bool fieldOpen = false;
-    if (url_) {
-        if (const WinError e = format.beginHyperlinkField(url_->c_str()); e != WinError::ok)
+    if (!fetched.url.empty()) {
+        if (const WinError e = format.beginHyperlinkField(fetched.url.c_str()); e != WinError::ok)
             return e;
         fieldOpen = true;
     }
-    const WinError written = placeholder_.empty() ? placeConverted(info) : placePlaceholder(info);
+    const WinError written = placeholder_.empty() ? placeConverted(fetched, info) : placePlaceholder(fetched, info);
     if (fieldOpen)
         if (const WinError e = format.endHyperlinkField(); e != WinError::ok && written == WinError::ok)
             return e;
     return written;
 }
 
-WinError CPictureHandler::placePlaceholder(RTFPictureInfo& info)
+WinError CPictureHandler::placePlaceholder(const Fetched& fetched, RTFPictureInfo& info)
 {
     if (environmentSet(L"RTFE_CNVRT_PLCHLDR_2_PNG")) {
         if (!converter_)
             return WinError::notInitialised;
         bool found = false;
         BITMAPINFOHEADER header{};
-        if (const WinError e = converter_->emfToPng(placeholder_, converted_, colour_, pixelsOf(naturalWidth_),
-                                                    pixelsOf(naturalHeight_), false, &found, &header);
+        if (const WinError e =
+                converter_->emfToPng(placeholder_, converted_, kConversionColour, pixelsOf(fetched.naturalWidth),
+                                     pixelsOf(fetched.naturalHeight), false, &found, &header);
             e != WinError::ok)
             return e;
         return document_.writePicture(RTFPictureFormat::png, info, converted_.getData(), converted_.getSize());
     }
     std::int32_t sx = kFullScale, sy = kFullScale;
-    MetafileScales(placeholder_.getData(), placeholder_.getSize(), naturalWidth_, naturalHeight_, sx, sy);
+    MetafileScales(placeholder_.getData(), placeholder_.getSize(), fetched.naturalWidth, fetched.naturalHeight, sx, sy);
     info.scaleX = low16(sx);
     info.scaleY = low16(sy);
     return document_.writePicture(RTFPictureFormat::emf, info, placeholder_.getData(), placeholder_.getSize());
 }
 
-WinError CPictureHandler::placeConverted(RTFPictureInfo& info)
+WinError CPictureHandler::placeConverted(Fetched& fetched, RTFPictureInfo& info)
 {
-    CBlob fetched;
-    fetched.attachBorrowed(data_, byteCount_);
-    RTFPictureFormat format = RTFPictureFormat::wmf;
-    RTFPictureFormat convertedFormat = format;
-    bool convertedOk = false;
-    const auto convert = [&](RTFPictureFormat to, auto&& call) {
-        if (converter_ && call() == WinError::ok && !converted_.empty()) {
-            convertedOk = true;
-            convertedFormat = to;
-        }
-    };
-    const bool findDib = !noBitmapSearch_;
-    switch (static_cast<PagePictureType>(type_)) {
-    case PagePictureType::wmf:
-        format = RTFPictureFormat::wmf;
-        break;
-    case PagePictureType::emf:
-        format = RTFPictureFormat::emf;
-        if (emfConversion_ == PictureConversion::jpeg)
-            convert(RTFPictureFormat::jpeg, [&] {
-                return converter_->emfToJpeg(fetched, converted_, colour_, pixelsOf(naturalWidth_),
-                                             pixelsOf(naturalHeight_), findDib, &foundBitmap_, &foundHeader_);
-            });
-        else if (emfConversion_ == PictureConversion::png)
-            convert(RTFPictureFormat::png, [&] {
-                return converter_->emfToPng(fetched, converted_, colour_, pixelsOf(naturalWidth_),
-                                            pixelsOf(naturalHeight_), findDib, &foundBitmap_, &foundHeader_);
-            });
-        break;
-    case PagePictureType::dib:
-        format = RTFPictureFormat::dib;
-        if (dibConversion_ == PictureConversion::jpeg)
-            convert(RTFPictureFormat::jpeg, [&] { return converter_->dibToJpeg(fetched, converted_); });
-        else if (dibConversion_ == PictureConversion::png)
-            convert(RTFPictureFormat::png, [&] { return converter_->dibToPng(fetched, converted_); });
-        else
-            convert(RTFPictureFormat::emf,
-                    [&] { return converter_->dibToEmf(fetched, converted_, naturalWidth_, naturalHeight_); });
-        break;
-    case PagePictureType::jpeg:
-        format = RTFPictureFormat::jpeg;
-        break;
+    // Only the kinds in the table are fetched.
+    const PictureKind& kind = *pictureKindOf(fetched.type);
+    std::uint8_t* const data = fetched.bytes.data();
+    const std::size_t size = fetched.bytes.size();
+    CBlob bytes;
+    bytes.attachBorrowed(data, size);
+
+    const PictureConversion mode = kind.type == PagePictureType::dib ? dibConversion_ : emfConversion_;
+    const Conversion& conversion = kind.conversions[conversionIndex(mode)];
+    bool foundBitmap = false;
+    BITMAPINFOHEADER foundHeader{};
+    bool converted = false;
+    if (conversion.run && converter_) {
+        const ConversionCall call{
+            *converter_,      bytes,        converted_,  fetched.naturalWidth, fetched.naturalHeight,
+            !noBitmapSearch_, &foundBitmap, &foundHeader};
+        converted = conversion.run(call) == WinError::ok && !converted_.empty();
     }
 
-    scaleX_ = scaleY_ = kFullScale;
-    switch (static_cast<PagePictureType>(type_)) {
-    case PagePictureType::emf:
-        if (convertedOk && foundBitmap_) {
+    std::int32_t scaleX = kFullScale, scaleY = kFullScale;
+    switch (kind.scale) {
+    case ScaleRule::metafile:
+        if (converted && foundBitmap) {
             constexpr double kScreenPixelsPerInch = 96.0;
-            scaleX_ = BitmapScale(foundHeader_.biWidth, kScreenPixelsPerInch, naturalWidth_);
-            scaleY_ = BitmapScale(foundHeader_.biHeight, kScreenPixelsPerInch, naturalHeight_);
+            scaleX = BitmapScale(foundHeader.biWidth, kScreenPixelsPerInch, fetched.naturalWidth);
+            scaleY = BitmapScale(foundHeader.biHeight, kScreenPixelsPerInch, fetched.naturalHeight);
         } else {
-            MetafileScales(data_, byteCount_, naturalWidth_, naturalHeight_, scaleX_, scaleY_);
+            MetafileScales(data, size, fetched.naturalWidth, fetched.naturalHeight, scaleX, scaleY);
         }
         break;
-    case PagePictureType::dib:
-        DibScales(data_, byteCount_, naturalWidth_, naturalHeight_, scaleX_, scaleY_);
+    case ScaleRule::bitmap:
+        DibScales(data, size, fetched.naturalWidth, fetched.naturalHeight, scaleX, scaleY);
         break;
-    default:
+    case ScaleRule::full:
         break;
     }
-    info.scaleX = low16(scaleX_);
-    info.scaleY = low16(scaleY_);
-    if (convertedOk) {
-        dumpConverted(convertedFormat);
-        return document_.writePicture(convertedFormat, info, converted_.getData(), converted_.getSize());
+    info.scaleX = low16(scaleX);
+    info.scaleY = low16(scaleY);
+    if (converted) {
+        dumpConverted(conversion.to);
+        return document_.writePicture(conversion.to, info, converted_.getData(), converted_.getSize());
     }
-    return document_.writePicture(format, info, data_, byteCount_);
+    return document_.writePicture(kind.format, info, data, size);
 }
 
-void CPictureHandler::dumpFetched()
+void CPictureHandler::dumpFetched(const Fetched& fetched) const
 {
-    if (!dump_ || !placeholder_.empty() || !data_)
+    const std::uint8_t* const data = fetched.bytes.data();
+    const std::size_t size = fetched.bytes.size();
+    if (!dump_ || !placeholder_.empty() || !data)
         return;
     wchar_t path[MAX_PATH * 2] = {};
     WidePrintf(path, std::size(path), L"%simage_%lu.%s", dumpFolder_.c_str(), static_cast<unsigned long>(counter_),
-               fetchedExtension(type_));
-    if (static_cast<PagePictureType>(type_) != PagePictureType::dib) {
-        WriteWholeFile(path, data_, byteCount_);
+               fetchedExtension(fetched.type));
+    if (static_cast<PagePictureType>(fetched.type) != PagePictureType::dib) {
+        WriteWholeFile(path, data, size);
         return;
     }
     DibLayout layout;
     const std::size_t info =
-        checkDib(data_, byteCount_, layout) == WinError::ok ? layout.infoBytes() : sizeof(BITMAPINFOHEADER);
-    std::vector<std::uint8_t> file(kBitmapFileHeaderBytes + byteCount_);
+        checkDib(data, size, layout) == WinError::ok ? layout.infoBytes() : sizeof(BITMAPINFOHEADER);
+    std::vector<std::uint8_t> file(kBitmapFileHeaderBytes + size);
     const std::uint32_t fileSize = static_cast<std::uint32_t>(file.size());
     const std::uint32_t zero = 0;
     const std::uint32_t bitsOffset = static_cast<std::uint32_t>(kBitmapFileHeaderBytes + info);
@@ -489,11 +567,11 @@ void CPictureHandler::dumpFetched()
     std::memcpy(&file[2], &fileSize, 4);
     std::memcpy(&file[6], &zero, 4);
     std::memcpy(&file[10], &bitsOffset, 4);
-    std::memcpy(&file[kBitmapFileHeaderBytes], data_, byteCount_);
+    std::memcpy(&file[kBitmapFileHeaderBytes], data, size);
     WriteWholeFile(path, file.data(), file.size());
 }
 
-void CPictureHandler::dumpConverted(RTFPictureFormat format)
+void CPictureHandler::dumpConverted(RTFPictureFormat format) const
 {
     if (!dump_)
         return;

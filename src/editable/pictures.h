@@ -12,7 +12,6 @@
 #include <qpe/pagemodel.h>
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <windows.h>
 
@@ -65,8 +64,6 @@ public:
     void setDibConversion(std::uint32_t mode) { dibConversion_ = static_cast<PictureConversion>(mode); }
     void setEmfConversion(std::uint32_t mode) { emfConversion_ = static_cast<PictureConversion>(mode); }
     void setNoHyperlink(bool on) { noHyperlink_ = on; }
-    // Forgets the link of the last picture, as a new job must.
-    void resetLink() { url_.reset(); }
 
     WinError writePicture(IPagePicture* picture, ILineElement* element);
 
@@ -75,41 +72,25 @@ public:
     bool isDumping() const { return dump_; }
 
 private:
-    WinError load();
-    WinError place();
-    WinError placePlaceholder(RTFPictureInfo& info);
-    WinError placeConverted(RTFPictureInfo& info);
-    void dumpFetched();
-    void dumpConverted(RTFPictureFormat format);
-    void releaseBytes();
+    // One picture as the page model gives it; nothing of it stays after the call that writes it.
+    struct Fetched;
+
+    WinError load(IPagePicture* picture, ILineElement* element, Fetched& fetched) const;
+    WinError place(ILineElement* element, Fetched& fetched);
+    WinError placePlaceholder(const Fetched& fetched, RTFPictureInfo& info);
+    WinError placeConverted(Fetched& fetched, RTFPictureInfo& info);
+    void dumpFetched(const Fetched& fetched) const;
+    void dumpConverted(RTFPictureFormat format) const;
 
     CRTFDocument& document_;
-    IPagePicture* picture_ = nullptr;
-    ILineElement* element_ = nullptr;
-    std::uint32_t colour_ = 0x00FFFFFF;
-    std::uint32_t type_ = 0;
-    std::int32_t naturalWidth_ = 0;
-    std::int32_t naturalHeight_ = 0;
-    std::int32_t top_ = 0;
-    std::int32_t left_ = 0;
-    std::int32_t right_ = 0;
-    std::int32_t bottom_ = 0;
-    UniqueSafeArray bytes_;
-    std::size_t byteCount_ = 0;
-    std::uint8_t* data_ = nullptr;
-    bool loaded_ = false;
-    std::optional<std::wstring> url_;
-    std::int32_t scaleX_ = kFullScale;
-    std::int32_t scaleY_ = kFullScale;
     PictureConversion emfConversion_ = PictureConversion::none;
     PictureConversion dibConversion_ = PictureConversion::none;
     std::uint64_t counter_ = 0;
     std::wstring dumpFolder_;
     bool dump_ = false;
     IImageConverter* converter_ = nullptr;
+    // Kept from picture to picture, so that its block is reused.
     CBlob converted_;
-    bool foundBitmap_ = false;
-    BITMAPINFOHEADER foundHeader_{};
     bool noBitmapSearch_ = false;
     bool noHyperlink_ = false;
     CBlob placeholder_;

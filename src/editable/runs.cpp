@@ -33,16 +33,6 @@ std::wstring normalisedLink(BSTR link)
     return normalised.get();
 }
 
-std::wstring objectLink(IPageObject* object)
-{
-    if (!object)
-        return {};
-    UniqueBstr link;
-    if (FAILED(object->getHyperlink(link.put())))
-        return {};
-    return normalisedLink(link.get());
-}
-
 std::wstring runLink(IPageRun* run)
 {
     ComPtr<IPageRun3> run3;
@@ -55,6 +45,16 @@ std::wstring runLink(IPageRun* run)
 }
 
 } // namespace
+
+std::wstring ObjectHyperlink(IPageObject* object)
+{
+    if (!object)
+        return {};
+    UniqueBstr link;
+    if (FAILED(object->getHyperlink(link.put())))
+        return {};
+    return normalisedLink(link.get());
+}
 
 COLORREF VisibleTextColor(COLORREF color, COLORREF background)
 {
@@ -162,7 +162,7 @@ WinError RTFEditableExporter::writeElement(ILineElement* element)
     CRTFTextFormatState& format = document.getTextFormat();
     bool fieldOpen = false;
     if (!options.removeHyperlink) {
-        if (const std::wstring link = objectLink(object.Get()); !link.empty()) {
+        if (const std::wstring link = ObjectHyperlink(object.Get()); !link.empty()) {
             // Hyphens of this and all later text stay plain, as a reader that follows the link shows them.
             useOriginalHyphen = true;
             if (const WinError e = noted(format.beginHyperlinkField(link.c_str())); e != WinError::ok)

@@ -7,6 +7,7 @@
 
 #include <qpe/pagemodel.h>
 
+#include <string>
 #include <windows.h>
 
 namespace qpe {
@@ -36,6 +37,9 @@ private:
     COLORREF elementBackground_ = kNoColor;
     COLORREF background_ = kNoColor;
 };
+
+// The normalised hyperlink of a report object; empty when it has none or the link cannot be normalised.
+std::wstring ObjectHyperlink(IPageObject* object);
 
 // The colour a run is written in: text that would vanish into its background (white on none, or the background's
 // own colour) takes the inverse colour.
