@@ -25,42 +25,34 @@ constexpr std::size_t kLineEndChars = 3;
 
 void RTFEditableExporter::readDebugSettings()
 {
-    CWin32RegistryLocation debug(HKEY_LOCAL_MACHINE, kEditableDebugKey, KEY_READ);
-    if (debug.open() != WinError::ok)
+    CWin32RegistryLocation key(HKEY_LOCAL_MACHINE, kEditableDebugKey, KEY_READ);
+    if (key.open() != WinError::ok)
         return;
     BOOL dump = FALSE;
-    if (debug.getBool(L"DumpEPFs", &dump) == WinError::ok) {
-        dumpEpfs = dump != FALSE;
+    if (key.getBool(L"DumpEPFs", &dump) == WinError::ok) {
+        debug.dumpEpfs = dump != FALSE;
         WideArray path;
-        if (dumpEpfs && debug.getString(L"EPFDumpPath", path) == WinError::ok && path)
-            epfDumpPath = path.get();
+        if (debug.dumpEpfs && key.getString(L"EPFDumpPath", path) == WinError::ok && path)
+            debug.epfDumpPath = path.get();
     }
     DWORD cpi = 0;
-    debug.getDWORD(L"CPI", &cpi);
-    charsPerInch = std::max<std::uint32_t>(cpi & 0xFFFF, kLowestCharsPerInch);
+    key.getDWORD(L"CPI", &cpi);
+    debug.charsPerInch = std::max<std::uint32_t>(cpi & 0xFFFF, kLowestCharsPerInch);
     WideArray name;
-    if (debug.getString(L"RawTextFileName", name) == WinError::ok && name) {
+    if (key.getString(L"RawTextFileName", name) == WinError::ok && name) {
         const wchar_t* trimmed = TrimBlanks(name.get());
         if (trimmed && *trimmed)
-            rawTextFile.reset(_wfopen(trimmed, L"wb"));
+            debug.rawTextFile.reset(_wfopen(trimmed, L"wb"));
     }
-    if (rawTextFile)
+    if (debug.rawTextFile)
         ensureRawTextLine(rawTextLineChars());
-    debug.close();
-}
-
-void RTFEditableExporter::closeDebugOutputs()
-{
-    rawTextFile.reset();
-    rawTextLine = std::wstring();
-    dumpEpfs = false;
-    epfDumpPath.clear();
+    key.close();
 }
 
 bool RTFEditableExporter::ensureRawTextLine(std::size_t characters)
 {
     try {
-        rawTextLine.reserve(characters);
+        debug.rawTextLine.reserve(characters);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -69,41 +61,41 @@ bool RTFEditableExporter::ensureRawTextLine(std::size_t characters)
 
 void RTFEditableExporter::dumpEpfPage(const void* data, std::uint32_t size)
 {
-    if (!dumpEpfs || epfDumpPath.empty() || !data || size == 0)
+    if (!debug.dumpEpfs || debug.epfDumpPath.empty() || !data || size == 0)
         return;
-    const std::wstring path =
-        WideFormat(L"%sepf_page_%lu.epf", epfDumpPath.c_str(), static_cast<unsigned long>(pagesProcessed + 1));
+    const std::wstring path = WideFormat(L"%sepf_page_%lu.epf", debug.epfDumpPath.c_str(),
+                                         static_cast<unsigned long>(page.pagesProcessed + 1));
     WriteWholeFile(path.c_str(), data, size);
 }
 
 void RTFEditableExporter::writeRawText(const std::wstring& text)
 {
-    if (rawTextFile && !text.empty())
-        std::fwrite(text.data(), sizeof(wchar_t), text.size(), rawTextFile.get());
+    if (debug.rawTextFile && !text.empty())
+        std::fwrite(text.data(), sizeof(wchar_t), text.size(), debug.rawTextFile.get());
 }
 
 void RTFEditableExporter::placeRawText(const wchar_t* text, std::int32_t x)
 {
-    if (!rawTextFile || !text)
+    if (!debug.rawTextFile || !text)
         return;
     // The characters of a line leave room for CR, LF and the terminating zero.
     const std::size_t width = rawTextLineChars() - kLineEndChars;
-    const auto column = static_cast<std::int64_t>(x / kTwipsPerInch * charsPerInch);
+    const auto column = static_cast<std::int64_t>(x / kTwipsPerInch * debug.charsPerInch);
     const std::size_t c = column < 0 ? 0 : static_cast<std::size_t>(column);
     if (c >= width)
         return;
     std::wstring_view piece(text);
     if (c + piece.size() > width)
         piece = piece.substr(0, width - c);
-    if (rawTextLine.size() < c)
-        rawTextLine.append(c - rawTextLine.size(), L' ');
-    rawTextLine.resize(c);
-    rawTextLine.append(piece);
+    if (debug.rawTextLine.size() < c)
+        debug.rawTextLine.append(c - debug.rawTextLine.size(), L' ');
+    debug.rawTextLine.resize(c);
+    debug.rawTextLine.append(piece);
 }
 
 void RTFEditableExporter::dumpElementText(ILineElement* element)
 {
-    if (!rawTextFile || !element)
+    if (!debug.rawTextFile || !element)
         return;
     std::uint32_t picture = 0;
     if (FAILED(element->isPicture(&picture)) || picture)
@@ -116,7 +108,7 @@ void RTFEditableExporter::dumpElementText(ILineElement* element)
         if (!run || FAILED(run->getText(text.put())) || !text)
             return;
         placeRawText(text.get(), static_cast<std::int32_t>(x));
-        x += static_cast<std::int64_t>(SysStringLen(text.get()) * kTwipsPerInch / charsPerInch);
+        x += static_cast<std::int64_t>(SysStringLen(text.get()) * kTwipsPerInch / debug.charsPerInch);
     };
     std::uint32_t runList = 0, count = 0;
     element->hasRunList(&runList);
@@ -142,11 +134,11 @@ void RTFEditableExporter::dumpElementText(ILineElement* element)
 
 void RTFEditableExporter::flushRawTextLine()
 {
-    if (!rawTextFile)
+    if (!debug.rawTextFile)
         return;
-    rawTextLine.append(L"\r\n");
-    writeRawText(rawTextLine);
-    rawTextLine.clear();
+    debug.rawTextLine.append(L"\r\n");
+    writeRawText(debug.rawTextLine);
+    debug.rawTextLine.clear();
 }
 
 void RTFEditableExporter::formatRawTextSeparator(const wchar_t* text, std::uint32_t number)
@@ -165,25 +157,25 @@ void RTFEditableExporter::formatRawTextSeparator(const wchar_t* text, std::uint3
     if (line.size() < width)
         line.append(width - line.size(), L'-');
     line.resize(width);
-    rawTextLine = line + L"\r\n";
+    debug.rawTextLine = line + L"\r\n";
 }
 
 void RTFEditableExporter::beginRawTextPage()
 {
-    if (!rawTextFile)
+    if (!debug.rawTextFile)
         return;
     formatRawTextSeparator(nullptr, 0);
-    writeRawText(rawTextLine);
-    rawTextLine.clear();
+    writeRawText(debug.rawTextLine);
+    debug.rawTextLine.clear();
 }
 
 void RTFEditableExporter::endRawTextPage()
 {
-    if (!rawTextFile)
+    if (!debug.rawTextFile)
         return;
-    formatRawTextSeparator(nullptr, pagesProcessed);
-    writeRawText(rawTextLine);
-    rawTextLine.clear();
+    formatRawTextSeparator(nullptr, page.pagesProcessed);
+    writeRawText(debug.rawTextLine);
+    debug.rawTextLine.clear();
 }
 
 } // namespace qpe

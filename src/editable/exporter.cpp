@@ -60,16 +60,15 @@ Status CreateEditableExporter(HMODULE module, HMODULE resourceModule, HWND paren
 RTFEditableExporter::RTFEditableExporter(HMODULE module, HMODULE resourceModule, HWND parentWindow,
                                          const QPEFormatInitInfo* initInfo, std::uint16_t interfaceVersion,
                                          std::uint32_t hostVersion)
-    : RTFBaseExporter(interfaceVersion, hostVersion, initInfo), moduleHandle(module),
-      resourceModule(resourceModule ? resourceModule : module), parentWindow(parentWindow), initInfo(initInfo),
+    : RTFBaseExporter(interfaceVersion, hostVersion, initInfo),
+      resourceModule(resourceModule ? resourceModule : module), parentWindow(parentWindow),
       options(DefaultRTFEditableOptions()), textProcessor(document), pictureHandler(document)
 {}
 
 RTFEditableExporter::~RTFEditableExporter()
 {
-    releaseComponents();
-    com.reset();
-    closeDebugOutputs();
+    job.release();
+    debug.close();
 }
 
 void RTFEditableExporter::setPageHeightOptions(bool eliminate, std::uint16_t errorFactor)

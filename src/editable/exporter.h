@@ -16,9 +16,9 @@
 
 #include <wrl/client.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <windows.h>
@@ -45,6 +45,68 @@ enum class AreaCode : std::uint32_t
     none = 0,
     headerFooter = 2,
     body = 3,
+};
+
+// What the pages of the current job have written so far and where the page being written stands. A new job starts
+// from a fresh one.
+struct EditablePageState
+{
+    std::uint32_t pagesProcessed = 0;
+    CRTFPageSetupInfo currentPageSetup;
+    // Twips of the header and footer groups written last.
+    std::uint32_t headerHeight = 0;
+    std::uint32_t footerHeight = 0;
+    // Twips of blank lines held back for the next line.
+    std::int32_t blankHeight = 0;
+    // The next line writes no paragraph mark of its own.
+    bool suppressParagraphMark = true;
+    AreaCode currentAreaCode = AreaCode::none;
+    std::uint32_t pageAreaFlags = 0;
+    bool headerFooterSeen = false;
+    // A short write lost bytes of the body.
+    bool bodyLost = false;
+};
+
+// What a job holds from its start to its end. Destroyed in reverse order: the components before COM.
+struct EditableJobParts
+{
+    std::optional<ComInit> com;
+    std::wstring tempDirectory;
+    Microsoft::WRL::ComPtr<ILineModeller> lineModeller;
+    Microsoft::WRL::ComPtr<IExactModeller2> exactModeller;
+
+    // The components, then the job's one COM initialisation.
+    void release()
+    {
+        lineModeller.Reset();
+        exactModeller.Reset();
+        com.reset();
+    }
+};
+
+// The debug outputs, switched on from the registry at each job start.
+struct EditableDebugOutputs
+{
+    struct FileCloser
+    {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+
+    // Kept from job to job.
+    std::uint32_t charsPerInch = 20;
+    std::wstring rawTextLine;
+    std::unique_ptr<std::FILE, FileCloser> rawTextFile;
+    bool dumpEpfs = false;
+    std::wstring epfDumpPath;
+
+    // Closes the raw-text file and forgets the line and the dump path; the characters per inch stay.
+    void close()
+    {
+        rawTextFile.reset();
+        rawTextLine = std::wstring();
+        dumpEpfs = false;
+        epfDumpPath.clear();
+    }
 };
 
 // The error code of the last operation and the message that goes with it. No path of the exporter sets a message,
@@ -94,8 +156,8 @@ public:
     const QPERTFEditableOptions& getOptions() const { return options; }
     bool getEliminateBlankLines() const { return eliminateBlankLines; }
     std::uint16_t getPageHeightErrorFactor() const { return pageHeightErrorFactor; }
-    std::uint32_t getPagesProcessed() const { return pagesProcessed; }
-    std::uint32_t getCharsPerInch() const { return charsPerInch; }
+    std::uint32_t getPagesProcessed() const { return page.pagesProcessed; }
+    std::uint32_t getCharsPerInch() const { return debug.charsPerInch; }
     CRTFDocument& getDocument() { return document; }
     CPictureHandler& getPictureHandler() { return pictureHandler; }
 
@@ -115,14 +177,13 @@ private:
     Status setUpPictureHandler();
 
     // The job.
-    void releaseComponents();
     Status failJobStart(const wchar_t* logLine);
     void resetPageState();
 
     // Pages.
     WinError readPageSetup(CRTFPageSetupInfo& setup);
     WinError startPage();
-    WinError writeAreas();
+    WinError writeAreas(bool withHeaderFooter);
     WinError writeHeaderFooter();
     WinError writeHeaderOrFooter(std::uint32_t kind, std::uint32_t& height);
     WinError writeBody();
@@ -134,7 +195,6 @@ private:
 
     // Debug outputs.
     void readDebugSettings();
-    void closeDebugOutputs();
     void dumpEpfPage(const void* data, std::uint32_t size);
     void beginRawTextPage();
     void endRawTextPage();
@@ -143,51 +203,21 @@ private:
     void placeRawText(const wchar_t* text, std::int32_t x);
     void formatRawTextSeparator(const wchar_t* text, std::uint32_t number);
     bool ensureRawTextLine(std::size_t characters);
-    std::size_t rawTextLineChars() const { return std::size_t{charsPerInch} * 9 + 3; }
+    std::size_t rawTextLineChars() const { return std::size_t{debug.charsPerInch} * 9 + 3; }
     void writeRawText(const std::wstring& text);
 
-    HMODULE moduleHandle;
     HMODULE resourceModule;
     HWND parentWindow;
-    const QPEFormatInitInfo* initInfo;
     QPERTFEditableOptions options{};
-    std::uint32_t pagesProcessed = 0;
-    CRTFDocument document;
-    CRTFPageSetupInfo currentPageSetup;
-    CTextElementProcessor textProcessor;
-    CPictureHandler pictureHandler;
-
-    std::uint32_t headerHeight = 0;
-    std::uint32_t footerHeight = 0;
-    std::int32_t blankHeight = 0;
-    static constexpr std::int32_t blankThreshold = 100;
-    bool suppressParagraphMark = true;
-    std::array<AreaCode, 20> areaCodes{};
-    std::size_t areaCount = 0;
-    AreaCode currentAreaCode = AreaCode::none;
-    std::uint32_t pageAreaFlags = 0;
-    bool headerFooterSeen = false;
     bool eliminateBlankLines = false;
     std::uint16_t pageHeightErrorFactor = 300;
-    bool bodyLost = false;
-
+    CRTFDocument document;
+    CTextElementProcessor textProcessor;
+    CPictureHandler pictureHandler;
+    EditablePageState page;
     EditableErrorState errorState;
-
-    // Destroyed in reverse order: the components before COM.
-    std::optional<ComInit> com;
-    std::wstring tempDirectory;
-    Microsoft::WRL::ComPtr<ILineModeller> lineModeller;
-    Microsoft::WRL::ComPtr<IExactModeller2> exactModeller;
-
-    std::uint32_t charsPerInch = 20;
-    std::wstring rawTextLine;
-    struct FileCloser
-    {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> rawTextFile;
-    bool dumpEpfs = false;
-    std::wstring epfDumpPath;
+    EditableJobParts job;
+    EditableDebugOutputs debug;
 };
 
 // ---- Options records and the options dialog -------------------------------------------------------------------

@@ -28,17 +28,9 @@ std::uint32_t lineModelLevel(const QPEFormatInitInfo* info)
 
 } // namespace
 
-void RTFEditableExporter::releaseComponents()
-{
-    lineModeller.Reset();
-    exactModeller.Reset();
-}
-
 Status RTFEditableExporter::failJobStart(const wchar_t* logLine)
 {
-    // The components go first, then the job's one COM initialisation is balanced.
-    releaseComponents();
-    com.reset();
+    job.release();
     if (logLine)
         if (CQPLogger* logger = getLogger())
             logger->writeLine(logLine);
@@ -47,59 +39,48 @@ Status RTFEditableExporter::failJobStart(const wchar_t* logLine)
 
 void RTFEditableExporter::resetPageState()
 {
-    pagesProcessed = 0;
-    headerHeight = footerHeight = 0;
-    headerFooterSeen = false;
-    blankHeight = 0;
-    suppressParagraphMark = true;
-    areaCount = 0;
-    currentAreaCode = AreaCode::none;
-    pageAreaFlags = 0;
-    currentPageSetup = CRTFPageSetupInfo();
-    bodyLost = false;
+    page = EditablePageState();
     textProcessor.setLineBackground(kNoColor);
 }
 
-Status RTFEditableExporter::startJob(const QPEJobInfo* job)
+Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
 {
-    setJobInfo(job);
+    setJobInfo(jobInfo);
     // A job that was never ended leaves its components and its COM initialisation to this one's start.
-    releaseComponents();
-    com.reset();
-    closeDebugOutputs();
+    job.release();
+    debug.close();
     document.close();
 
-    com.emplace();
-    if (!com->ok()) {
-        com.reset();
+    job.com.emplace();
+    if (!job.com->ok()) {
+        job.com.reset();
         return recordStatus(Status::failed);
     }
     resetPageState();
 
     if (FAILED(CoCreateInstance(CLSID_LineModeller, nullptr, CLSCTX_INPROC_SERVER, IID_ILineModeller,
-                                reinterpret_cast<void**>(lineModeller.ReleaseAndGetAddressOf()))) ||
-        !lineModeller)
+                                reinterpret_cast<void**>(job.lineModeller.ReleaseAndGetAddressOf()))) ||
+        !job.lineModeller)
         return failJobStart(L"ERROR!!! RTFEditableExporter::startJob() Could not create line modeller");
     if (FAILED(CoCreateInstance(CLSID_ExactModeller, nullptr, CLSCTX_INPROC_SERVER, IID_IExactModeller2,
-                                reinterpret_cast<void**>(exactModeller.ReleaseAndGetAddressOf()))) ||
-        !exactModeller)
+                                reinterpret_cast<void**>(job.exactModeller.ReleaseAndGetAddressOf()))) ||
+        !job.exactModeller)
         return failJobStart(L"ERROR!!! RTFEditableExporter::startJob() Could not create exact modeller");
-    if (FAILED(exactModeller->initialize(nullptr, getInterfaceVersion(), getHostVersion())))
+    if (FAILED(job.exactModeller->initialize(nullptr, getInterfaceVersion(), getHostVersion())))
         return failJobStart(nullptr);
-    std::uint32_t level = lineModelLevel(initInfo);
-    if (FAILED(lineModeller->configure(kLineModelSettings.data(), &level)))
+    std::uint32_t level = lineModelLevel(getInitInfo());
+    if (FAILED(job.lineModeller->configure(kLineModelSettings.data(), &level)))
         return failJobStart(nullptr);
 
     std::array<wchar_t, MAX_PATH> folder{};
     GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
     try {
-        tempDirectory = folder.data();
+        job.tempDirectory = folder.data();
     } catch (const std::bad_alloc&) {
-        releaseComponents();
-        com.reset();
+        job.release();
         return recordStatus(Status::outOfMemory);
     }
-    if (document.open(tempDirectory.c_str()) != WinError::ok)
+    if (document.open(job.tempDirectory.c_str()) != WinError::ok)
         return failJobStart(nullptr);
 
     CWin32RegistryLocation settings(HKEY_LOCAL_MACHINE, kEditableSettingsKey, KEY_READ);
@@ -110,16 +91,13 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* job)
         settings.close();
     }
     readDebugSettings();
-    headerHeight = footerHeight = 0;
-    headerFooterSeen = false;
     return recordStatus(Status::ok);
 }
 
 Status RTFEditableExporter::endJob()
 {
-    releaseComponents();
-    com.reset();
-    closeDebugOutputs();
+    job.release();
+    debug.close();
     if (!document.isOpen() || document.prepare() != WinError::ok)
         return recordStatus(Status::failed);
     JobInfoRTFWriter writer;
@@ -131,7 +109,7 @@ Status RTFEditableExporter::endJob()
         return recordStatus(Status::failed);
     document.close();
     // A page that lost bytes of the body leaves a document that is not the report.
-    return recordStatus(bodyLost ? Status::failed : Status::ok);
+    return recordStatus(page.bodyLost ? Status::failed : Status::ok);
 }
 
 } // namespace qpe

@@ -9,6 +9,9 @@ namespace qpe {
 
 namespace {
 
+// Blank lines lower than this, together with those held back before them, are held back for the next line.
+constexpr std::int32_t kBlankThreshold = 100;
+
 // ILineElement::getAlignment
 enum class ElementAlignment : std::uint32_t
 {
@@ -95,7 +98,7 @@ WinError RTFEditableExporter::writeLine(ILine* line, LineWriteInfo* info)
         return e;
     info->counted = true;
     info->height = height;
-    const auto leftMargin = static_cast<std::int64_t>(currentPageSetup.getLeftMargin());
+    const auto leftMargin = static_cast<std::int64_t>(page.currentPageSetup.getLeftMargin());
     for (std::uint32_t i = 0; i < count; ++i) {
         ComPtr<ILineElement> element;
         if (FAILED(line->getElement(i, &element)) || !element)
@@ -127,13 +130,13 @@ WinError RTFEditableExporter::writeBlankLine(ILine* line, LineWriteInfo* info)
         info->counted = false;
         return WinError::ok;
     }
-    if (height + blankHeight < blankThreshold) {
-        blankHeight += height;
+    if (height + page.blankHeight < kBlankThreshold) {
+        page.blankHeight += height;
         info->counted = false;
         return WinError::ok;
     }
-    if (suppressParagraphMark)
-        suppressParagraphMark = false;
+    if (page.suppressParagraphMark)
+        page.suppressParagraphMark = false;
     else if (const WinError e = noted(document.newParagraph()); e != WinError::ok)
         return e;
     CRTFParagraphFormatState& paragraph = document.getParagraphFormat();
@@ -152,8 +155,8 @@ WinError RTFEditableExporter::writeBlankLine(ILine* line, LineWriteInfo* info)
 
 WinError RTFEditableExporter::beginLineParagraph(ILine* line, bool* paragraphStarted, std::uint32_t* lineHeight)
 {
-    if (suppressParagraphMark) {
-        suppressParagraphMark = false;
+    if (page.suppressParagraphMark) {
+        page.suppressParagraphMark = false;
     } else {
         if (const WinError e = noted(document.newParagraph()); e != WinError::ok)
             return e;
@@ -181,18 +184,18 @@ WinError RTFEditableExporter::beginLineParagraph(ILine* line, bool* paragraphSta
         if (hasPicture(line, count)) {
             e = paragraph.setLineSpacingMultiple(1.0f);
         } else {
-            height += blankHeight;
-            blankHeight = 0;
+            height += page.blankHeight;
+            page.blankHeight = 0;
             e = paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height));
         }
         if (noted(e) != WinError::ok)
             return e;
     }
-    if (blankHeight > 0) {
-        if (const WinError e = noted(paragraph.setSpaceBefore(static_cast<std::uint64_t>(blankHeight)));
+    if (page.blankHeight > 0) {
+        if (const WinError e = noted(paragraph.setSpaceBefore(static_cast<std::uint64_t>(page.blankHeight)));
             e != WinError::ok)
             return e;
-        blankHeight = 0;
+        page.blankHeight = 0;
     }
     if (lineHeight) {
         const std::uint64_t spacing =
@@ -209,7 +212,7 @@ WinError RTFEditableExporter::beginLineParagraph(ILine* line, bool* paragraphSta
         return e;
     if (tabs.empty())
         return WinError::ok;
-    if (currentAreaCode == AreaCode::headerFooter) {
+    if (page.currentAreaCode == AreaCode::headerFooter) {
         CRTFStyleSheet& styles = document.getStyleSheet();
         CRTFStyle* style = nullptr;
         if (!styles.findStyleByTabs(tabs, &style)) {
@@ -232,7 +235,7 @@ WinError RTFEditableExporter::collectTabStops(ILine* line, TabStopArray& tabs)
     if (const HRESULT hr = line->getElementCount(&count); FAILED(hr))
         return FromHresult(hr);
     const auto pageWidth = static_cast<std::int64_t>(document.getSectionPageSetup().getWidth());
-    const auto leftMargin = static_cast<std::int64_t>(currentPageSetup.getLeftMargin());
+    const auto leftMargin = static_cast<std::int64_t>(page.currentPageSetup.getLeftMargin());
     std::uint32_t rightToLeft = 0;
     line->isRightToLeft(&rightToLeft);
     const auto add = [&](std::int64_t position, TabStopKind kind) {

@@ -48,14 +48,14 @@ bool isLandscape(const QPEFormatInitInfo* info)
 WinError RTFEditableExporter::noted(WinError e)
 {
     if (e == WinError::writeFault)
-        bodyLost = true;
+        page.bodyLost = true;
     return e;
 }
 
 WinError RTFEditableExporter::readPageSetup(CRTFPageSetupInfo& setup)
 {
     ComPtr<IPageInfo> info;
-    if (const HRESULT hr = exactModeller->getPageInfo(&info); FAILED(hr))
+    if (const HRESULT hr = job.exactModeller->getPageInfo(&info); FAILED(hr))
         return FromHresult(hr);
     if (!info)
         return WinError::invalidParameter;
@@ -66,50 +66,45 @@ WinError RTFEditableExporter::readPageSetup(CRTFPageSetupInfo& setup)
         return FromHresult(hr);
     const auto twips = [](std::int32_t v) { return static_cast<std::uint64_t>(v < 0 ? 0 : v); };
     setup = CRTFPageSetupInfo(twips(width), twips(height), twips(left), twips(right), twips(top), twips(bottom),
-                              isLandscape(initInfo));
+                              isLandscape(getInitInfo()));
     return WinError::ok;
 }
 
 Status RTFEditableExporter::processMemPage(std::uint32_t, std::uint32_t, const void* pageData, std::uint32_t pageSize)
 {
-    if (!lineModeller || !exactModeller)
+    if (!job.lineModeller || !job.exactModeller)
         return recordStatus(Status::failed);
     beginRawTextPage();
     auto size = static_cast<std::int32_t>(pageSize);
-    if (FAILED(exactModeller->loadPageFromMemory(pageData, &size)))
+    if (FAILED(job.exactModeller->loadPageFromMemory(pageData, &size)))
         return recordStatus(Status::failed);
     // The modeller's count of the bytes the page took, but never more than the host's block.
     dumpEpfPage(pageData, size < 0 ? 0 : std::min(static_cast<std::uint32_t>(size), pageSize));
 
-    pageAreaFlags = pageAreaFlagsOf(exactModeller.Get());
+    page.pageAreaFlags = pageAreaFlagsOf(job.exactModeller.Get());
     bool rebuild = false;
-    if (!headerFooterSeen && (pageAreaFlags & kHeaderOrFooterFlags)) {
-        headerFooterSeen = true;
+    if (!page.headerFooterSeen && (page.pageAreaFlags & kHeaderOrFooterFlags)) {
+        page.headerFooterSeen = true;
         rebuild = true;
-    } else if (pagesProcessed > 0) {
+    } else if (page.pagesProcessed > 0) {
         CRTFPageSetupInfo setup;
         rebuild = readPageSetup(setup) == WinError::ok && !setup.isEqual(document.getSectionPageSetup());
     }
-    const bool withHeaderFooter = pagesProcessed == 0 || rebuild;
-    if (FAILED(lineModeller->buildLineModel(exactModeller.Get(), withHeaderFooter ? kBuildAll : kBuildBody,
-                                            &pageAreaFlags)))
+    const bool withHeaderFooter = page.pagesProcessed == 0 || rebuild;
+    if (FAILED(job.lineModeller->buildLineModel(job.exactModeller.Get(), withHeaderFooter ? kBuildAll : kBuildBody,
+                                                &page.pageAreaFlags)))
         return recordStatus(Status::failed);
-    if (pageAreaFlags == 0)
+    if (page.pageAreaFlags == 0)
         return recordStatus(Status::ok);
 
-    areaCount = 0;
-    if (withHeaderFooter)
-        areaCodes[areaCount++] = AreaCode::headerFooter;
-    areaCodes[areaCount++] = AreaCode::body;
-
-    if (startPage() != WinError::ok || writeAreas() != WinError::ok ||
+    if (startPage() != WinError::ok || writeAreas(withHeaderFooter) != WinError::ok ||
         noted(document.writeParagraphMark()) != WinError::ok)
         return recordStatus(Status::failed);
 
-    ++pagesProcessed;
+    ++page.pagesProcessed;
     endRawTextPage();
     if (CQPLogger* logger = getLogger())
-        logger->writeLineF(L"Processed Page %i", static_cast<int>(pagesProcessed));
+        logger->writeLineF(L"Processed Page %i", static_cast<int>(page.pagesProcessed));
     return recordStatus(Status::ok);
 }
 
@@ -118,7 +113,7 @@ WinError RTFEditableExporter::startPage()
     CRTFPageSetupInfo setup;
     readPageSetup(setup);
     WinError e = WinError::ok;
-    if (pagesProcessed == 0)
+    if (page.pagesProcessed == 0)
         e = document.setPageSetup(setup);
     else if (!setup.isEqual(document.getSectionPageSetup()))
         e = document.newSection(setup);
@@ -127,35 +122,39 @@ WinError RTFEditableExporter::startPage()
     else
         e = document.newParagraph();
     if (noted(e) != WinError::ok) {
-        suppressParagraphMark = false;
+        page.suppressParagraphMark = false;
         return e;
     }
-    currentPageSetup = setup;
-    suppressParagraphMark = true;
+    page.currentPageSetup = setup;
+    page.suppressParagraphMark = true;
     return WinError::ok;
 }
 
-WinError RTFEditableExporter::writeAreas()
+WinError RTFEditableExporter::writeAreas(bool withHeaderFooter)
 {
     WinError e = WinError::ok;
-    for (std::size_t i = 0; i < areaCount && e == WinError::ok; ++i) {
-        currentAreaCode = areaCodes[i];
-        e = currentAreaCode == AreaCode::headerFooter ? writeHeaderFooter() : writeBody();
+    if (withHeaderFooter) {
+        page.currentAreaCode = AreaCode::headerFooter;
+        e = writeHeaderFooter();
     }
-    currentAreaCode = AreaCode::none;
+    if (e == WinError::ok) {
+        page.currentAreaCode = AreaCode::body;
+        e = writeBody();
+    }
+    page.currentAreaCode = AreaCode::none;
     return e;
 }
 
 WinError RTFEditableExporter::writeHeaderOrFooter(std::uint32_t kind, std::uint32_t& height)
 {
     ComPtr<ILineArea> area;
-    lineModeller->getArea(kind, &area);
+    job.lineModeller->getArea(kind, &area);
     if (!area)
         return WinError::ok;
     const bool header = kind == QPE_LINE_AREA_HEADER;
     if (const WinError e = noted(header ? document.beginHeader() : document.beginFooter()); e != WinError::ok)
         return e;
-    suppressParagraphMark = true;
+    page.suppressParagraphMark = true;
     AreaStats stats;
     const WinError written = writeArea(area.Get(), &stats);
     // The group is closed also when its lines failed, so that the document stays well formed.
@@ -170,26 +169,26 @@ WinError RTFEditableExporter::writeHeaderOrFooter(std::uint32_t kind, std::uint3
 
 WinError RTFEditableExporter::writeHeaderFooter()
 {
-    const bool saved = suppressParagraphMark;
-    WinError e = writeHeaderOrFooter(QPE_LINE_AREA_HEADER, headerHeight);
+    const bool saved = page.suppressParagraphMark;
+    WinError e = writeHeaderOrFooter(QPE_LINE_AREA_HEADER, page.headerHeight);
     if (e == WinError::ok)
-        e = writeHeaderOrFooter(QPE_LINE_AREA_FOOTER, footerHeight);
-    suppressParagraphMark = saved;
+        e = writeHeaderOrFooter(QPE_LINE_AREA_FOOTER, page.footerHeight);
+    page.suppressParagraphMark = saved;
     return e;
 }
 
 WinError RTFEditableExporter::writeBody()
 {
     ComPtr<ILineArea> area;
-    if (const HRESULT hr = lineModeller->getBodyArea(&area); FAILED(hr))
+    if (const HRESULT hr = job.lineModeller->getBodyArea(&area); FAILED(hr))
         return FromHresult(hr);
     AreaStats stats;
     if (options.exportPageBreaks && eliminateBlankLines) {
         const CRTFPageSetupInfo& section = document.getSectionPageSetup();
-        stats.availableHeight = static_cast<std::int32_t>(section.getHeight()) -
-                                static_cast<std::int32_t>(headerHeight) - static_cast<std::int32_t>(footerHeight) -
-                                static_cast<std::int32_t>(section.getTopMargin()) -
-                                static_cast<std::int32_t>(section.getBottomMargin()) - pageHeightErrorFactor;
+        stats.availableHeight =
+            static_cast<std::int32_t>(section.getHeight()) - static_cast<std::int32_t>(page.headerHeight) -
+            static_cast<std::int32_t>(page.footerHeight) - static_cast<std::int32_t>(section.getTopMargin()) -
+            static_cast<std::int32_t>(section.getBottomMargin()) - pageHeightErrorFactor;
     }
     return writeArea(area.Get(), &stats);
 }
