@@ -41,27 +41,26 @@ SpoolNode::~SpoolNode()
 
 Status SpoolNode::open()
 {
-    DWORD disposition = OPEN_ALWAYS;
     if (!created_) {
         char folder[MAX_PATH + 1] = {};
         if (!GetTempPathA(MAX_PATH, folder))
             return Status::shortWrite;
         char name[kTempNameSize] = {};
-        if (!CreateUniqueTempFileA(folder, kSpoolPrefix, name, sizeof name))
+        // The new empty file is the node's, open as the node keeps it.
+        UniqueFile made;
+        if (!CreateUniqueTempFileOpenA(folder, kSpoolPrefix, name, sizeof name, made))
             return Status::shortWrite;
         path_ = name;
-        disposition = CREATE_ALWAYS;
+        handle_ = std::move(made);
+        created_ = true;
+        return Status::ok;
     }
     if (!handle_) {
-        handle_.reset(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
+        handle_.reset(CreateFileA(path_.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!handle_) {
-            // The unique name was taken by an empty file of ours; it is deleted with the node.
-            created_ = true;
+        if (!handle_)
             return Status::failed;
-        }
     }
-    created_ = true;
     return Status::ok;
 }
 

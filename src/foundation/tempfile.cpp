@@ -66,10 +66,10 @@ bool createUnique(MakeName makeName, Create create)
 
 // CREATE_NEW alone refuses a name that a file or a folder holds already; a separate look-up first would only cost
 // a second search of the folder, which under Wine grows with the number of files in it.
-bool createNewFileA(const char* name)
+bool createNewFileA(const char* name, DWORD share, UniqueFile& file)
 {
-    UniqueFile file(CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    file.reset(
+        CreateFileA(name, GENERIC_READ | GENERIC_WRITE, share, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);
 }
 
@@ -78,6 +78,19 @@ bool createNewFileW(const wchar_t* name)
     UniqueFile file(percall::CreateFileAW(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     return static_cast<bool>(file);
+}
+
+bool createUniqueFileA(const char* folder, const char* prefix, char* name, std::size_t nameSize, DWORD share,
+                       UniqueFile& file)
+{
+    if (!folder || !prefix || !name)
+        return false;
+    return createUnique(
+        [&](std::uint32_t random) {
+            return NarrowPrintf(name, nameSize, "%s%s%x_%d_%x.wqt", folder, prefix, random, processId(), threadId()) >=
+                   0;
+        },
+        [&] { return createNewFileA(name, share, file); });
 }
 
 } // namespace
@@ -91,14 +104,14 @@ SleepFunction SetTempFileSleep(SleepFunction sleep)
 
 bool CreateUniqueTempFileA(const char* folder, const char* prefix, char* name, std::size_t nameSize)
 {
-    if (!folder || !prefix || !name)
-        return false;
-    return createUnique(
-        [&](std::uint32_t random) {
-            return NarrowPrintf(name, nameSize, "%s%s%x_%d_%x.wqt", folder, prefix, random, processId(), threadId()) >=
-                   0;
-        },
-        [&] { return createNewFileA(name); });
+    UniqueFile file;
+    return createUniqueFileA(folder, prefix, name, nameSize, FILE_SHARE_READ, file);
+}
+
+bool CreateUniqueTempFileOpenA(const char* folder, const char* prefix, char* name, std::size_t nameSize,
+                               UniqueFile& file)
+{
+    return createUniqueFileA(folder, prefix, name, nameSize, 0, file);
 }
 
 bool CreateUniqueTempFileW(const wchar_t* folder, const wchar_t* prefix, wchar_t* name, std::size_t nameChars)

@@ -14,6 +14,10 @@ namespace qpe {
 // when folder and prefix make a name that does not fit in the buffer.
 bool CreateUniqueTempFileA(const char* folder, const char* prefix, char* name, std::size_t nameSize);
 bool CreateUniqueTempFileW(const wchar_t* folder, const wchar_t* prefix, wchar_t* name, std::size_t nameChars);
+// The same, but the file that CREATE_NEW made stays open in `file` (read and write access, shared with nobody), for a
+// caller that would open it again at once: under Wine each opening of a file costs a round of the server.
+bool CreateUniqueTempFileOpenA(const char* folder, const char* prefix, char* name, std::size_t nameSize,
+                               UniqueFile& file);
 // The same for a new folder; its name has no extension.
 bool CreateUniqueTempDirectory(const wchar_t* folder, const wchar_t* prefix, wchar_t* name, std::size_t nameChars);
 

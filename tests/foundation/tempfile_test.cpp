@@ -99,6 +99,33 @@ TEST_F(TempFiles, NarrowPrefixWithPercentSignStandsLiterally)
     EXPECT_NE(GetFileAttributesA(name), INVALID_FILE_ATTRIBUTES);
 }
 
+// The form that keeps the file open: same name, the file made new and empty, writable through the handle given, and
+// opened by nobody else while it is held.
+TEST_F(TempFiles, NarrowFileKeptOpenIsTheNewFileAndSharedWithNobody)
+{
+    char folder[MAX_PATH];
+    ASSERT_GT(WideCharToMultiByte(CP_ACP, 0, folder_.path().c_str(), -1, folder, MAX_PATH, nullptr, nullptr), 0);
+    char name[513];
+    UniqueFile file;
+    ASSERT_TRUE(CreateUniqueTempFileOpenA(folder, "%rtf", name, sizeof name, file));
+    ASSERT_TRUE(file);
+    const std::string made(name);
+    const std::string start = std::string(folder) + "%rtf";
+    ASSERT_EQ(made.compare(0, start.size(), start), 0) << made;
+    EXPECT_TRUE(isNameTail(made.substr(start.size())));
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(GetFileSizeEx(file.get(), &size));
+    EXPECT_EQ(size.QuadPart, 0);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file.get(), "{}", 2, &written, nullptr));
+    EXPECT_EQ(written, 2u);
+    const UniqueFile other(CreateFileA(name, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_FALSE(other);
+    file.reset();
+    EXPECT_TRUE(DeleteFileA(name));
+}
+
 TEST_F(TempFiles, ManyFilesInOneTickNeitherCollideNorTouchTheHostsGenerator)
 {
     std::srand(1234);
