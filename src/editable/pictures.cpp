@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,11 +26,6 @@ constexpr std::size_t kDumpFolderChars = 260;
 constexpr double kTwipsPerPixel = 15.0;
 constexpr double kTwipsPerMillimetre = 56.6929;
 constexpr double kInchesPerMetre = 39.370078740157474;
-// Offsets in an enhanced metafile's header and a bitmap's info header.
-constexpr std::size_t kEmfFrameOffset = 24;
-constexpr std::size_t kEmfFrameEnd = 40;
-constexpr std::size_t kDibXResolutionOffset = 24;
-constexpr std::size_t kDibYResolutionOffset = 28;
 constexpr std::size_t kBitmapFileHeaderBytes = 14;
 
 // IPageLine::getStyle: strokes in the low four bits, the dash in bits 16 to 19.
@@ -92,13 +88,6 @@ std::int16_t low16(std::int32_t scale)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(scale) & 0xFFFF));
 }
 
-std::int32_t readInt32(const std::uint8_t* data, std::size_t offset)
-{
-    std::int32_t value = 0;
-    std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
 std::uint64_t borderWord(IPageLine* side)
 {
     std::int32_t width = 0;
@@ -124,32 +113,6 @@ std::uint64_t borderWord(IPageLine* side)
     return MakeBorder(static_cast<std::uint32_t>(width < 0 ? 0 : width), kind);
 }
 
-const wchar_t* fetchedExtension(std::uint32_t type)
-{
-    switch (static_cast<PagePictureType>(type)) {
-    case PagePictureType::wmf:
-        return L"wmf";
-    case PagePictureType::emf:
-        return L"emf";
-    case PagePictureType::dib:
-        return L"bmp";
-    default:
-        return L"jpg";
-    }
-}
-
-const wchar_t* convertedExtension(RTFPictureFormat format)
-{
-    switch (format) {
-    case RTFPictureFormat::emf:
-        return L"emf";
-    case RTFPictureFormat::png:
-        return L"png";
-    default:
-        return L"jpg";
-    }
-}
-
 std::uint32_t pixelsOf(std::int32_t twips)
 {
     const auto pixels = static_cast<std::int32_t>(twips * (1.0 / kTwipsPerPixel));
@@ -172,20 +135,19 @@ void MetafileScales(const std::uint8_t* data, std::size_t size, std::int32_t nat
                     std::int32_t& scaleX, std::int32_t& scaleY)
 {
     scaleX = scaleY = kFullScale;
-    if (!data || size < kEmfFrameEnd)
+    constexpr std::size_t kFrameOffset = offsetof(ENHMETAHEADER, rclFrame);
+    RECTL frame{};
+    if (!data || size < kFrameOffset + sizeof frame)
         return;
-    const std::int32_t left = readInt32(data, kEmfFrameOffset);
-    const std::int32_t top = readInt32(data, kEmfFrameOffset + 4);
-    const std::int32_t right = readInt32(data, kEmfFrameOffset + 8);
-    const std::int32_t bottom = readInt32(data, kEmfFrameOffset + 12);
+    std::memcpy(&frame, data + kFrameOffset, sizeof frame);
     const auto scale = [](std::int64_t extent, std::int32_t natural) {
         const double twips = std::floor(static_cast<double>(extent) / 100.0 * kTwipsPerMillimetre);
         if (twips <= 0)
             return kFullScale;
         return static_cast<std::int32_t>(100.0 / twips * natural);
     };
-    scaleX = scale(std::int64_t{right} - left, naturalWidth);
-    scaleY = scale(std::int64_t{bottom} - top, naturalHeight);
+    scaleX = scale(std::int64_t{frame.right} - frame.left, naturalWidth);
+    scaleY = scale(std::int64_t{frame.bottom} - frame.top, naturalHeight);
 }
 
 void DibScales(std::uint8_t* data, std::size_t size, std::int32_t naturalWidth, std::int32_t naturalHeight,
@@ -196,8 +158,8 @@ void DibScales(std::uint8_t* data, std::size_t size, std::int32_t naturalWidth, 
     if (!data || checkDib(data, size, layout) != WinError::ok)
         return;
     if (!layout.core) {
-        std::memcpy(data + kDibXResolutionOffset, &kPixelsPerMetre, sizeof kPixelsPerMetre);
-        std::memcpy(data + kDibYResolutionOffset, &kPixelsPerMetre, sizeof kPixelsPerMetre);
+        std::memcpy(data + offsetof(BITMAPINFOHEADER, biXPelsPerMeter), &kPixelsPerMetre, sizeof kPixelsPerMetre);
+        std::memcpy(data + offsetof(BITMAPINFOHEADER, biYPelsPerMeter), &kPixelsPerMetre, sizeof kPixelsPerMetre);
     }
     const double resolution = kPixelsPerMetre / kInchesPerMetre;
     // A bitmap stored top-down is as high as its rows.
@@ -276,24 +238,6 @@ private:
     std::size_t size_ = 0;
 };
 
-} // namespace
-
-struct CPictureHandler::Fetched
-{
-    std::uint32_t type = 0;
-    std::int32_t naturalWidth = 0;
-    std::int32_t naturalHeight = 0;
-    std::int32_t top = 0;
-    std::int32_t left = 0;
-    std::int32_t right = 0;
-    std::int32_t bottom = 0;
-    std::wstring url; // empty: no link
-    FetchedBytes bytes;
-    bool loaded = false;
-};
-
-namespace {
-
 // A conversion of a fetched picture: what the converter gives and the call that makes it.
 struct ConversionCall
 {
@@ -310,6 +254,7 @@ struct ConversionCall
 struct Conversion
 {
     RTFPictureFormat to;
+    const wchar_t* dumpExtension;
     WinError (*run)(const ConversionCall& call); // null: the picture goes as fetched
 };
 
@@ -322,43 +267,44 @@ enum class ScaleRule
 };
 
 // A picture type: the format its fetched bytes are written in, its conversion for each conversion mode (none, JPEG,
-// PNG) and the rule for its scale.
+// PNG), the rule for its scale and the extension of its dump as fetched.
 struct PictureKind
 {
     PagePictureType type;
     RTFPictureFormat format;
     std::array<Conversion, 3> conversions;
     ScaleRule scale;
+    const wchar_t* dumpExtension;
 };
 
 // The colour handed to the metafile conversions, which do not use it.
 constexpr std::uint32_t kConversionColour = 0x00FFFFFF;
 
-constexpr Conversion kAsFetched{RTFPictureFormat::wmf, nullptr};
+constexpr Conversion kAsFetched{RTFPictureFormat::wmf, nullptr, nullptr};
 
-constexpr Conversion kEmfToJpeg{RTFPictureFormat::jpeg, [](const ConversionCall& c) {
+constexpr Conversion kEmfToJpeg{RTFPictureFormat::jpeg, L"jpg", [](const ConversionCall& c) {
                                     return c.converter.emfToJpeg(c.fetched, c.converted, kConversionColour,
                                                                  pixelsOf(c.naturalWidth), pixelsOf(c.naturalHeight),
                                                                  c.findDib, c.foundBitmap, c.foundHeader);
                                 }};
-constexpr Conversion kEmfToPng{RTFPictureFormat::png, [](const ConversionCall& c) {
+constexpr Conversion kEmfToPng{RTFPictureFormat::png, L"png", [](const ConversionCall& c) {
                                    return c.converter.emfToPng(c.fetched, c.converted, kConversionColour,
                                                                pixelsOf(c.naturalWidth), pixelsOf(c.naturalHeight),
                                                                c.findDib, c.foundBitmap, c.foundHeader);
                                }};
-constexpr Conversion kDibToEmf{RTFPictureFormat::emf, [](const ConversionCall& c) {
+constexpr Conversion kDibToEmf{RTFPictureFormat::emf, L"emf", [](const ConversionCall& c) {
                                    return c.converter.dibToEmf(c.fetched, c.converted, c.naturalWidth, c.naturalHeight);
                                }};
-constexpr Conversion kDibToJpeg{RTFPictureFormat::jpeg,
+constexpr Conversion kDibToJpeg{RTFPictureFormat::jpeg, L"jpg",
                                 [](const ConversionCall& c) { return c.converter.dibToJpeg(c.fetched, c.converted); }};
-constexpr Conversion kDibToPng{RTFPictureFormat::png,
+constexpr Conversion kDibToPng{RTFPictureFormat::png, L"png",
                                [](const ConversionCall& c) { return c.converter.dibToPng(c.fetched, c.converted); }};
 
 constexpr PictureKind kPictureKinds[] = {
-    {PagePictureType::wmf, RTFPictureFormat::wmf, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full},
-    {PagePictureType::emf, RTFPictureFormat::emf, {kAsFetched, kEmfToJpeg, kEmfToPng}, ScaleRule::metafile},
-    {PagePictureType::dib, RTFPictureFormat::dib, {kDibToEmf, kDibToJpeg, kDibToPng}, ScaleRule::bitmap},
-    {PagePictureType::jpeg, RTFPictureFormat::jpeg, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full},
+    {PagePictureType::wmf, RTFPictureFormat::wmf, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full, L"wmf"},
+    {PagePictureType::emf, RTFPictureFormat::emf, {kAsFetched, kEmfToJpeg, kEmfToPng}, ScaleRule::metafile, L"emf"},
+    {PagePictureType::dib, RTFPictureFormat::dib, {kDibToEmf, kDibToJpeg, kDibToPng}, ScaleRule::bitmap, L"bmp"},
+    {PagePictureType::jpeg, RTFPictureFormat::jpeg, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full, L"jpg"},
 };
 
 // The kind of a picture type that is fetched; null for any other type.
@@ -383,6 +329,17 @@ std::size_t conversionIndex(PictureConversion mode)
 }
 
 } // namespace
+
+struct CPictureHandler::Fetched
+{
+    std::uint32_t type = 0;
+    const PictureKind* kind = nullptr; // null: a type that is not fetched
+    std::int32_t naturalWidth = 0, naturalHeight = 0;
+    std::int32_t top = 0, left = 0, right = 0, bottom = 0;
+    std::wstring url; // empty: no link
+    FetchedBytes bytes;
+    bool loaded = false;
+};
 
 CPictureHandler::CPictureHandler(CRTFDocument& document) : document_(document), dumpFolder_(tempFolder()) {}
 
@@ -446,7 +403,8 @@ WinError CPictureHandler::load(IPagePicture* picture, ILineElement* element, Fet
         fetched.loaded = true;
         return WinError::ok;
     }
-    if (!pictureKindOf(fetched.type))
+    fetched.kind = pictureKindOf(fetched.type);
+    if (!fetched.kind)
         return WinError::ok;
     return fetched.bytes.fetch(picture, fetched.type, fetched.loaded);
 }
@@ -498,7 +456,7 @@ WinError CPictureHandler::placePlaceholder(const Fetched& fetched, RTFPictureInf
 WinError CPictureHandler::placeConverted(Fetched& fetched, RTFPictureInfo& info)
 {
     // Only the kinds in the table are fetched.
-    const PictureKind& kind = *pictureKindOf(fetched.type);
+    const PictureKind& kind = *fetched.kind;
     std::uint8_t* const data = fetched.bytes.data();
     const std::size_t size = fetched.bytes.size();
     CBlob bytes;
@@ -536,7 +494,7 @@ WinError CPictureHandler::placeConverted(Fetched& fetched, RTFPictureInfo& info)
     info.scaleX = low16(scaleX);
     info.scaleY = low16(scaleY);
     if (converted) {
-        dumpConverted(conversion.to);
+        dumpConverted(conversion.dumpExtension);
         return document_.writePicture(conversion.to, info, converted_.getData(), converted_.getSize());
     }
     return document_.writePicture(kind.format, info, data, size);
@@ -550,7 +508,7 @@ void CPictureHandler::dumpFetched(const Fetched& fetched) const
         return;
     wchar_t path[MAX_PATH * 2] = {};
     WidePrintf(path, std::size(path), L"%simage_%lu.%s", dumpFolder_.c_str(), static_cast<unsigned long>(counter_),
-               fetchedExtension(fetched.type));
+               fetched.kind->dumpExtension);
     if (static_cast<PagePictureType>(fetched.type) != PagePictureType::dib) {
         WriteWholeFile(path, data, size);
         return;
@@ -571,13 +529,13 @@ void CPictureHandler::dumpFetched(const Fetched& fetched) const
     WriteWholeFile(path, file.data(), file.size());
 }
 
-void CPictureHandler::dumpConverted(RTFPictureFormat format) const
+void CPictureHandler::dumpConverted(const wchar_t* extension) const
 {
     if (!dump_)
         return;
     wchar_t path[MAX_PATH * 2] = {};
     WidePrintf(path, std::size(path), L"%sconverted_image_%lu.%s", dumpFolder_.c_str(),
-               static_cast<unsigned long>(counter_), convertedExtension(format));
+               static_cast<unsigned long>(counter_), extension);
     WriteWholeFile(path, converted_.getData(), converted_.getSize());
 }
 

@@ -80,7 +80,7 @@ private:
     WinError placePlaceholder(const Fetched& fetched, RTFPictureInfo& info);
     WinError placeConverted(Fetched& fetched, RTFPictureInfo& info);
     void dumpFetched(const Fetched& fetched) const;
-    void dumpConverted(RTFPictureFormat format) const;
+    void dumpConverted(const wchar_t* extension) const;
 
     CRTFDocument& document_;
     PictureConversion emfConversion_ = PictureConversion::none;
