@@ -13,14 +13,18 @@ using Microsoft::WRL::ComPtr;
 
 namespace qpe {
 
-namespace {
-
-bool hasLink(const UniqueBstr& link)
+Status writeFieldRuns(RTFPageFormatter& out, IPageField& field, std::uint32_t runCount, Twips frameWidth)
 {
-    return SysStringLen(link.get()) > 0;
+    return guarded([&] {
+        check(writeDefaultTabs(out, 0, frameWidth));
+        for (std::uint32_t i = 0; i < runCount; ++i) {
+            ComPtr<IPageRun> run;
+            checkHr(field.getRun(i, &run));
+            if (run)
+                check(out.writeFormattedRun(run.Get(), /*endsParagraph=*/i + 1 == runCount));
+        }
+    });
 }
-
-} // namespace
 
 Status RTFPageFormatter::writeFieldObject(IPageObject* object, Twips xOffset)
 {
@@ -33,9 +37,7 @@ Status RTFPageFormatter::writeFieldObject(IPageObject* object, Twips xOffset)
             return;
         }
 
-        Twips x = 0, y = 0, width = 0, height = 0;
-        checkHr(object->getSize(&width, &height));
-        checkHr(object->getPosition(&x, &y));
+        FrameRect frame = frameRectOf(*object);
         UniqueBstr link;
         checkHr(object->getHyperlink(link.put()));
         ComPtr<IPageFormat> format;
@@ -43,32 +45,19 @@ Status RTFPageFormatter::writeFieldObject(IPageObject* object, Twips xOffset)
         ComPtr<IPageField> field;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&field)));
 
-        if (hasLink(link))
+        if (hasLink(link.get()))
             check(beginHyperlink(link.get()));
-        check(openFrameParagraph());
-        check(growFrameForBorders(format.Get(), &width, &height, &x, &y));
-        check(writeFramePosition(clampTwips(static_cast<std::int64_t>(x) - xOffset), y));
-        check(writeFrameSize(width, height));
-        if (format) {
-            check(writeFrameBorders(format.Get()));
-            format.Reset();
-        }
+        check(openFieldFrame(format.Get(), frame, xOffset));
+        format.Reset();
 
         std::uint32_t horizontal = 0, vertical = 0;
         checkHr(field->getAlignment(&horizontal, &vertical));
         check(writeAlignment(horizontal, vertical));
         std::uint32_t runCount = 0;
         checkHr(field->getRunCount(&runCount));
-        check(writeDefaultTabs(*this, 0, width));
-        for (std::uint32_t i = 0; i < runCount; ++i) {
-            ComPtr<IPageRun> run;
-            checkHr(field->getRun(i, &run));
-            if (run)
-                check(writeFormattedRun(run.Get(), /*endsParagraph=*/i + 1 == runCount));
-        }
-
+        check(writeFieldRuns(*this, *field.Get(), runCount, frame.width));
         check(closeGroup());
-        if (hasLink(link))
+        if (hasLink(link.get()))
             check(endHyperlink(link.get()));
     });
 }
@@ -79,24 +68,17 @@ Status RTFPageFormatter::writeSingleRunObject(IPageObject* object, Twips xOffset
         required(object);
         ComPtr<IPageSingleRun> single;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&single)));
-        Twips x = 0, y = 0, width = 0, height = 0;
-        checkHr(object->getPosition(&x, &y));
-        checkHr(object->getSize(&width, &height));
+        FrameRect frame = frameRectOf(*object);
         ComPtr<IPageFormat> format;
         checkHr(object->getFormat(&format));
-        check(growFrameForBorders(format.Get(), &width, &height, &x, &y));
+        check(growFrame(format.Get(), frame));
 
         UniqueBstr link;
         checkHr(object->getHyperlink(link.put()));
-        if (hasLink(link))
+        if (hasLink(link.get()))
             check(beginHyperlink(link.get()));
-        check(openFrameParagraph());
-        check(writeFramePosition(clampTwips(static_cast<std::int64_t>(x) - xOffset), y));
-        check(writeFrameSize(width, height));
-        if (format) {
-            check(writeFrameBorders(format.Get()));
-            format.Reset();
-        }
+        check(openFrame(format.Get(), frame, xOffset));
+        format.Reset();
 
         std::uint32_t horizontal = 0, vertical = 0;
         checkHr(single->getAlignment(&horizontal, &vertical));
@@ -108,7 +90,7 @@ Status RTFPageFormatter::writeSingleRunObject(IPageObject* object, Twips xOffset
             check(writeFormattedRun(run.Get(), /*endsParagraph=*/true));
 
         check(closeGroup());
-        if (hasLink(link))
+        if (hasLink(link.get()))
             check(endHyperlink(link.get()));
     });
 }

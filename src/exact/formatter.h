@@ -73,6 +73,12 @@ struct FormatterFontSizeEntry
     std::uint32_t count;
 };
 
+// The rectangle of a frame in page coordinates, as its object gives it and then as it takes in its borders.
+struct FrameRect
+{
+    Twips x = 0, y = 0, width = 0, height = 0;
+};
+
 // A paragraph ends with the "\par" of its last run. When that run is not written (the last line has none), a
 // paragraph that wrote any run still needs its "\par", or its text would join the next paragraph, in whatever frame
 // that stands; one that wrote no run needs none.
@@ -302,9 +308,20 @@ public:
     Status preparePicture(IPageObject* object, IPagePicture* picture, Twips xOffset);
     Status loadPictureData(IPagePicture* picture);
 
+    // Text frames (frames.cpp): the opening of a frame, up to its content. The paragraph, the position on the
+    // horizontal page that begins at xOffset, the size and, with a format, the borders and shading. openFrame takes a
+    // rectangle that has already taken in its borders; openFieldFrame grows it once the paragraph is open, so that a
+    // border that fails leaves the paragraph begun.
+    Status openFrame(IPageFormat* format, const FrameRect& frame, Twips xOffset);
+    Status openFieldFrame(IPageFormat* format, FrameRect& frame, Twips xOffset);
+    Status growFrame(IPageFormat* format, FrameRect& frame);
+
     // Text objects and frame paragraphs (texts.cpp)
     Status writeTabKind(std::uint32_t kind);
     Twips nextDefaultTab(Twips position) const;
+    // The lines of a paragraph, in a frame or a text box, and the "\par" that a paragraph whose last line wrote no
+    // run still needs.
+    Status writeParagraphLines(IPageParagraph& paragraph);
 
     TempFileSpool& getSpool() { return spool; }
 
@@ -368,7 +385,7 @@ protected:
 
     Twips reduceFontSizeBy = 10;
 
-    // The runs of the frame paragraph being written (texts.cpp).
+    // The runs of the paragraph being written, in a frame or a text box (texts.cpp).
     ParagraphEnd paragraphEnd;
     // The words that earlier paragraphs of the frame being written have set, which a later paragraph must set to its
     // own value since none of them begins with "\pard".

@@ -22,11 +22,6 @@ namespace {
 // RTF allows at most 75 twips for a border pen.
 constexpr std::uint32_t kWidestBorderPen = 75;
 
-bool isEmpty(BSTR text)
-{
-    return SysStringLen(text) == 0;
-}
-
 // The word of a side's strokes, or null when RTF has none for them.
 const char* borderLineWord(std::uint32_t style)
 {
@@ -70,7 +65,54 @@ Shadow shadowOf(IPageFormat& format)
     return shadow;
 }
 
+// The words of an open frame paragraph that place it: its position on the horizontal page that begins at xOffset,
+// its size and, with a format, its borders and shading.
+void writeFramePlace(RTFPageFormatter& out, IPageFormat* format, const FrameRect& frame, Twips xOffset)
+{
+    check(out.writeFramePosition(clampTwips(static_cast<std::int64_t>(frame.x) - xOffset), frame.y));
+    check(out.writeFrameSize(frame.width, frame.height));
+    if (format)
+        check(out.writeFrameBorders(format));
+}
+
 } // namespace
+
+FrameRect frameRectOf(IPageObject& object)
+{
+    FrameRect frame;
+    checkHr(object.getPosition(&frame.x, &frame.y));
+    checkHr(object.getSize(&frame.width, &frame.height));
+    return frame;
+}
+
+std::wstring_view completedLink(BSTR link, WideArray& completed)
+{
+    if (NormalizeHyperlink(&link, completed) == WinError::notEnoughMemory)
+        fail(Status::outOfMemory);
+    return completed ? std::wstring_view(completed.get()) : std::wstring_view(link, SysStringLen(link));
+}
+
+Status RTFPageFormatter::openFrame(IPageFormat* format, const FrameRect& frame, Twips xOffset)
+{
+    return guarded([&] {
+        check(openFrameParagraph());
+        writeFramePlace(*this, format, frame, xOffset);
+    });
+}
+
+Status RTFPageFormatter::openFieldFrame(IPageFormat* format, FrameRect& frame, Twips xOffset)
+{
+    return guarded([&] {
+        check(openFrameParagraph());
+        check(growFrame(format, frame));
+        writeFramePlace(*this, format, frame, xOffset);
+    });
+}
+
+Status RTFPageFormatter::growFrame(IPageFormat* format, FrameRect& frame)
+{
+    return growFrameForBorders(format, &frame.width, &frame.height, &frame.x, &frame.y);
+}
 
 Status RTFPageFormatter::openFrameParagraph()
 {
@@ -158,23 +200,25 @@ Status RTFPageFormatter::growFrameForBorders(IPageFormat* format, Twips* width, 
             return thickness;
         };
 
+        // Along one axis the rectangle starts no later than the side's first end point and is no shorter than the
+        // span of its end points and the shadow's offset.
+        auto takeInSpan = [&](std::uint32_t side, bool horizontal, Twips& start, std::int64_t& length,
+                              Twips shadowOffset) {
+            IPageLine* line = sides[side].Get();
+            if (!line)
+                return;
+            Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            checkHr(line->getEndPoints(&x1, &y1, &x2, &y2));
+            const Twips from = horizontal ? x1 : y1, to = horizontal ? x2 : y2;
+            start = std::min(start, from);
+            length = std::max(length, static_cast<std::int64_t>(to) - from + (shadow.on ? shadowOffset : 0));
+        };
+
         Twips newX = *x, newY = *y;
         std::int64_t newWidth = *width, newHeight = *height;
-        if (IPageLine* top = sides[QPE_SIDE_TOP].Get()) {
-            Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            checkHr(top->getEndPoints(&x1, &y1, &x2, &y2));
-            newX = std::min(newX, x1);
-            const std::int64_t span = static_cast<std::int64_t>(x2) - x1 + (shadow.on ? shadow.dx : 0);
-            newWidth = std::max(newWidth, span);
-        }
+        takeInSpan(QPE_SIDE_TOP, /*horizontal=*/true, newX, newWidth, shadow.dx);
         newWidth += thicknessOf(QPE_SIDE_LEFT) + thicknessOf(QPE_SIDE_RIGHT);
-        if (IPageLine* right = sides[QPE_SIDE_RIGHT].Get()) {
-            Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            checkHr(right->getEndPoints(&x1, &y1, &x2, &y2));
-            newY = std::min(newY, y1);
-            const std::int64_t span = static_cast<std::int64_t>(y2) - y1 + (shadow.on ? shadow.dy : 0);
-            newHeight = std::max(newHeight, span);
-        }
+        takeInSpan(QPE_SIDE_RIGHT, /*horizontal=*/false, newY, newHeight, shadow.dy);
         newHeight += thicknessOf(QPE_SIDE_TOP) + thicknessOf(QPE_SIDE_BOTTOM);
 
         *x = newX;
@@ -271,13 +315,10 @@ Status RTFPageFormatter::writeShading(COLORREF fill)
 Status RTFPageFormatter::beginHyperlink(BSTR url)
 {
     return guarded([&] {
-        if (isEmpty(url))
+        if (!hasLink(url))
             return;
         WideArray completed;
-        if (NormalizeHyperlink(&url, completed) == WinError::notEnoughMemory)
-            fail(Status::outOfMemory);
-        const std::wstring_view target =
-            completed ? std::wstring_view(completed.get()) : std::wstring_view(url, SysStringLen(url));
+        const std::wstring_view target = completedLink(url, completed);
         check(writeString("{\\field {\\*\\fldinst {HYPERLINK \""));
         check(writeLinkTarget(*this, target, /*fieldArgument=*/true));
         check(writeString("\"}}{\\fldrslt {"));
@@ -287,7 +328,7 @@ Status RTFPageFormatter::beginHyperlink(BSTR url)
 // Closes the result's inner group, the result and the field.
 Status RTFPageFormatter::endHyperlink(BSTR url)
 {
-    return isEmpty(url) ? Status::ok : writeString("}}}");
+    return !hasLink(url) ? Status::ok : writeString("}}}");
 }
 
 } // namespace qpe

@@ -4,7 +4,6 @@
 #include "exact/formatter.h"
 #include "exact/words.h"
 
-#include "foundation/files.h"
 #include "foundation/guard.h"
 #include "foundation/owners.h"
 
@@ -46,14 +45,10 @@ Status RTFPageFormatter::writeShapeHyperlink(IPageObject* object)
         required(object);
         UniqueBstr link;
         checkHr(object->getHyperlink(link.put()));
-        if (SysStringLen(link.get()) == 0)
+        if (!hasLink(link.get()))
             return;
         WideArray completed;
-        BSTR raw = link.get();
-        if (NormalizeHyperlink(&raw, completed) == WinError::notEnoughMemory)
-            fail(Status::outOfMemory);
-        const std::wstring_view target =
-            completed ? std::wstring_view(completed.get()) : std::wstring_view(raw, SysStringLen(raw));
+        const std::wstring_view target = completedLink(link.get(), completed);
 
         check(writeString("{\\sp{\\sn pihlShape}{\\sv{\\*\\hl{\\hlfr "));
         check(writeLinkTarget(*this, target, /*fieldArgument=*/false));

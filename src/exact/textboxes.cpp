@@ -43,6 +43,18 @@ Status writeInsets(RTFPageFormatter& out, Twips left, Twips right)
     });
 }
 
+// The head of a text-box shape up to its insets, the object's format giving its shadow; the format is handed back.
+ComPtr<IPageFormat> openTextBoxShape(RTFPageFormatter& out, IPageObject& object, Twips xOffset)
+{
+    check(out.openObjectShape(&object, xOffset));
+    check(out.writeShapeType(ShapeKind::TextBox, /*behindText=*/true));
+    check(out.writeLineOn(false));
+    ComPtr<IPageFormat> format;
+    checkHr(object.getFormat(&format));
+    check(out.writeShapeShadow(format.Get()));
+    return format;
+}
+
 // An empty text box is transparent unless its format's border fills it.
 Status writeEmptyBoxFill(RTFPageFormatter& out, IPageFormat* format)
 {
@@ -65,12 +77,7 @@ Status RTFPageFormatter::writeTextObjectAsTextBox(IPageObject* object, Twips xOf
 {
     return guarded([&] {
         required(object);
-        check(openObjectShape(object, xOffset));
-        check(writeShapeType(ShapeKind::TextBox, /*behindText=*/true));
-        check(writeLineOn(false));
-        ComPtr<IPageFormat> format;
-        checkHr(object->getFormat(&format));
-        check(writeShapeShadow(format.Get()));
+        ComPtr<IPageFormat> format = openTextBoxShape(*this, *object, xOffset);
         ComPtr<IPageText> text;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&text)));
         check(writeTextBoxInsets(text.Get()));
@@ -92,28 +99,7 @@ Status RTFPageFormatter::writeTextObjectAsTextBox(IPageObject* object, Twips xOf
             }
             check(writeTextBoxParagraph(paragraph.Get(), baseRightIndent, baseLeftIndent, format.Get(), i == 0,
                                         i + 1 == paragraphCount));
-
-            std::uint32_t lineCount = 0;
-            checkHr(paragraph->getLineCount(&lineCount));
-            ParagraphEnd end;
-            for (std::uint32_t j = 0; j < lineCount; ++j) {
-                ComPtr<IPageTextLine> line;
-                checkHr(paragraph->getLine(j, &line));
-                required(line.Get());
-                std::uint32_t runCount = 0;
-                checkHr(line->getRunCount(&runCount));
-                for (std::uint32_t k = 0; k < runCount; ++k) {
-                    ComPtr<IPageRun> run;
-                    checkHr(line->getRun(k, &run));
-                    if (!run)
-                        continue;
-                    const bool endsParagraph = j + 1 == lineCount && k + 1 == runCount;
-                    check(writeFormattedRun(run.Get(), endsParagraph));
-                    end.ran(endsParagraph);
-                }
-            }
-            if (end.needsPar())
-                check(writeString("\\par"));
+            check(writeParagraphLines(*paragraph.Get()));
         }
         text.Reset();
         format.Reset();
@@ -127,12 +113,7 @@ Status RTFPageFormatter::writeFieldAsTextBox(IPageObject* object, Twips xOffset)
 {
     return guarded([&] {
         required(object);
-        check(openObjectShape(object, xOffset));
-        check(writeShapeType(ShapeKind::TextBox, /*behindText=*/true));
-        check(writeLineOn(false));
-        ComPtr<IPageFormat> format;
-        checkHr(object->getFormat(&format));
-        check(writeShapeShadow(format.Get()));
+        ComPtr<IPageFormat> format = openTextBoxShape(*this, *object, xOffset);
         ComPtr<IPageField> field;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&field)));
         check(writeInsets(*this, 0, 0));
@@ -143,28 +124,14 @@ Status RTFPageFormatter::writeFieldAsTextBox(IPageObject* object, Twips xOffset)
         if (runCount == 0)
             check(writeEmptyBoxFill(*this, format.Get()));
 
-        Twips x = 0, y = 0, width = 0, height = 0;
-        checkHr(object->getPosition(&x, &y));
-        checkHr(object->getSize(&width, &height));
-        check(openFrameParagraph());
-        check(growFrameForBorders(format.Get(), &width, &height, &x, &y));
-        check(writeFramePosition(clampTwips(static_cast<std::int64_t>(x) - xOffset), y));
-        check(writeFrameSize(width, height));
-        if (format) {
-            check(writeFrameBorders(format.Get()));
-            format.Reset();
-        }
+        FrameRect frame = frameRectOf(*object);
+        check(openFieldFrame(format.Get(), frame, xOffset));
+        format.Reset();
 
         std::uint32_t horizontal = 0, vertical = 0;
         checkHr(field->getAlignment(&horizontal, &vertical));
         check(writeAlignment(horizontal, vertical));
-        check(writeDefaultTabs(*this, 0, width));
-        for (std::uint32_t i = 0; i < runCount; ++i) {
-            ComPtr<IPageRun> run;
-            checkHr(field->getRun(i, &run));
-            if (run)
-                check(writeFormattedRun(run.Get(), /*endsParagraph=*/i + 1 == runCount));
-        }
+        check(writeFieldRuns(*this, *field.Get(), runCount, frame.width));
         check(closeGroup());
         field.Reset();
         check(closeGroup());
@@ -244,13 +211,7 @@ Status RTFPageFormatter::writeTextBoxParagraph(IPageParagraph* paragraph, Twips 
             }
         }
 
-        for (std::uint32_t i = 0; i < tabCount; ++i) {
-            std::uint32_t kind = 0;
-            Twips position = 0;
-            checkHr(paragraph->getTab(i, &kind, &position));
-            check(writeTabKind(kind));
-            check(writeFormatted(*this, "\\tx%d", position));
-        }
+        check(writeTabStops(*this, *paragraph, tabCount, nullptr));
     });
 }
 

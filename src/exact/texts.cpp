@@ -91,6 +91,21 @@ ParagraphExtras extrasOf(IPageParagraph& paragraph)
 
 } // namespace
 
+Status writeTabStops(RTFPageFormatter& out, IPageParagraph& paragraph, std::uint32_t count, Twips* furthest)
+{
+    return guarded([&] {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t kind = 0;
+            Twips position = 0;
+            checkHr(paragraph.getTab(i, &kind, &position));
+            check(out.writeTabKind(kind));
+            check(writeFormatted(out, "\\tx%d", position));
+            if (furthest)
+                *furthest = std::max(*furthest, position);
+        }
+    });
+}
+
 Status RTFPageFormatter::writeTextObject(IPageObject* object, Twips xOffset)
 {
     return guarded([&] {
@@ -104,26 +119,17 @@ Status RTFPageFormatter::writeTextObject(IPageObject* object, Twips xOffset)
 
         UniqueBstr link;
         checkHr(object->getHyperlink(link.put()));
-        const bool linked = SysStringLen(link.get()) > 0;
-        if (linked)
+        if (hasLink(link.get()))
             check(beginHyperlink(link.get()));
 
         ComPtr<IPageText> text;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&text)));
-        Twips x = 0, y = 0, width = 0, height = 0;
-        checkHr(object->getPosition(&x, &y));
-        checkHr(object->getSize(&width, &height));
+        FrameRect frame = frameRectOf(*object);
         ComPtr<IPageFormat> format;
         checkHr(object->getFormat(&format));
-        check(growFrameForBorders(format.Get(), &width, &height, &x, &y));
-
-        check(openFrameParagraph());
-        check(writeFramePosition(clampTwips(static_cast<std::int64_t>(x) - xOffset), y));
-        check(writeFrameSize(width, height));
-        if (format) {
-            check(writeFrameBorders(format.Get()));
-            format.Reset();
-        }
+        check(growFrame(format.Get(), frame));
+        check(openFrame(format.Get(), frame, xOffset));
+        format.Reset();
 
         std::uint32_t paragraphCount = 0;
         checkHr(text->getParagraphCount(&paragraphCount));
@@ -131,11 +137,11 @@ Status RTFPageFormatter::writeTextObject(IPageObject* object, Twips xOffset)
         for (std::uint32_t i = 0; i < paragraphCount; ++i) {
             ComPtr<IPageParagraph> paragraph;
             checkHr(text->getParagraph(i, &paragraph));
-            check(writeParagraph(paragraph.Get(), width));
+            check(writeParagraph(paragraph.Get(), frame.width));
         }
 
         check(closeGroup());
-        if (linked)
+        if (hasLink(link.get()))
             check(endHyperlink(link.get()));
     });
 }
@@ -174,22 +180,22 @@ Status RTFPageFormatter::writeParagraph(IPageParagraph* paragraph, Twips frameWi
         std::uint32_t tabCount = 0;
         checkHr(paragraph->getTabCount(&tabCount));
         Twips furthest = 0;
-        for (std::uint32_t i = 0; i < tabCount; ++i) {
-            std::uint32_t kind = 0;
-            Twips position = 0;
-            checkHr(paragraph->getTab(i, &kind, &position));
-            check(writeTabKind(kind));
-            check(writeFormatted(*this, "\\tx%d", position));
-            furthest = std::max(furthest, position);
-        }
+        check(writeTabStops(*this, *paragraph, tabCount, &furthest));
         check(writeDefaultTabs(*this, furthest, frameWidth));
 
+        check(writeParagraphLines(*paragraph));
+    });
+}
+
+Status RTFPageFormatter::writeParagraphLines(IPageParagraph& paragraph)
+{
+    return guarded([&] {
         std::uint32_t lineCount = 0;
-        checkHr(paragraph->getLineCount(&lineCount));
+        checkHr(paragraph.getLineCount(&lineCount));
         paragraphEnd = {};
         for (std::uint32_t i = 0; i < lineCount; ++i) {
             ComPtr<IPageTextLine> line;
-            checkHr(paragraph->getLine(i, &line));
+            checkHr(paragraph.getLine(i, &line));
             check(writeTextLine(line.Get(), /*lastLineOfParagraph=*/i + 1 == lineCount));
         }
         if (paragraphEnd.needsPar())

@@ -97,6 +97,27 @@ Status writeShapeProperty(RTFPageFormatter& out, const char* name, std::int64_t 
 // becomes four (the field reads two as one) and a double quote, which would end the argument, becomes %22.
 Status writeLinkTarget(RTFPageFormatter& out, std::wstring_view target, bool fieldArgument);
 
+// An object's position and size.
+FrameRect frameRectOf(IPageObject& object);
+
+// A hyperlink that is there: an absent or empty one is no link.
+inline bool hasLink(BSTR link)
+{
+    return SysStringLen(link) > 0;
+}
+
+// A link as it is written: completed where it needs completing (the completion is held in `completed`), else as
+// given. Fails with outOfMemory when the completion finds none.
+std::wstring_view completedLink(BSTR link, WideArray& completed);
+
+// A paragraph's explicit tab stops in its order, each its kind's word and "\tx"; `furthest`, when given, rises to
+// the furthest position.
+Status writeTabStops(RTFPageFormatter& out, IPageParagraph& paragraph, std::uint32_t count, Twips* furthest);
+
+// A field's runs in its frame paragraph after the default tab stops up to the frame's width; the last run ends the
+// paragraph.
+Status writeFieldRuns(RTFPageFormatter& out, IPageField& field, std::uint32_t runCount, Twips frameWidth);
+
 // "\tx" stops at every default tab position after `from` that lies below frameWidth.
 Status writeDefaultTabs(RTFPageFormatter& out, Twips from, Twips frameWidth);
 
