@@ -332,6 +332,11 @@ protected:
     // nodes left open is closed. The failing status stays the page's.
     void closeFailedPage();
     void noteBodyLoss(Status status);
+    // Grids (grids.cpp): what the pieces of one grid share, one piece, and the cells of one row in a piece.
+    struct GridWalk;
+    struct GridPiece;
+    Status writeGridPiece(GridWalk& walk, std::int64_t offset, bool* more);
+    Status writeGridRow(GridWalk& walk, GridPiece& piece, std::uint32_t row, bool* goesOn);
     // Makes horizontal page k of the current page the current node; a horizontal page met for the first time begins
     // with a break and the backgrounds of the current contents.
     Status moveToHorizontalPage(std::int64_t k);

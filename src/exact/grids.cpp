@@ -10,7 +10,6 @@
 #include <wrl/client.h>
 
 #include <algorithm>
-#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -45,6 +44,31 @@ Status RTFPageFormatter::writeGridObject(IPageObject* object, Twips xOffset)
     });
 }
 
+// What stays the same from one piece of a grid to the next, and how far each row has come.
+struct RTFPageFormatter::GridWalk
+{
+    IPageGrid& grid;
+    IPageFormat* format = nullptr;
+    BSTR link = nullptr;
+    FrameRect frame;
+    std::uint32_t rows = 0, columns = 0, lineCount = 0;
+    // The first column of each row that an earlier piece did not finish.
+    std::vector<std::uint32_t> nextColumn;
+    // The cells whose objects are written: each cell's objects are written once, in the first piece it shows in.
+    std::unordered_set<std::uint32_t> cellsWritten;
+};
+
+// One piece: the horizontal page it stands on, its offset and its right edge, and the cells shown in it.
+struct RTFPageFormatter::GridPiece
+{
+    std::int64_t offset = 0;
+    std::int64_t level = 0;
+    std::int64_t edge = 0;
+    // The cells shown in this piece, written once however many positions they span, and those of them that reach
+    // past the right edge, where their rows stop.
+    std::unordered_set<std::uint32_t> shown, reachingOn;
+};
+
 // Writes the piece that starts at startColumn and every piece that continues it. A piece holds, in the node of its
 // own horizontal page, its own hyperlink field, the grid's frame, the backgrounds of the cells visible on that page
 // and the grid lines; each cell's objects are written once, in the piece where the cell first shows, and find their
@@ -54,89 +78,105 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
 {
     return guarded([&] {
         required(object);
-        std::int32_t x = 0, y = 0, width = 0, height = 0;
-        checkHr(object->getPosition(&x, &y));
-        checkHr(object->getSize(&width, &height));
+        const FrameRect frame = frameRectOf(*object);
         ComPtr<IPageGrid> grid;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&grid)));
-        std::uint32_t rows = 0, columns = 0;
-        checkHr(grid->getDimensions(&rows, &columns));
+        GridWalk walk{*grid.Get()};
+        walk.frame = frame;
+        checkHr(grid->getDimensions(&walk.rows, &walk.columns));
         ComPtr<IPageFormat> format;
         checkHr(object->getFormat(&format));
+        walk.format = format.Get();
         UniqueBstr link;
         if (FAILED(object->getHyperlink(link.put())))
             link.reset();
-        const bool linked = link && SysStringLen(link.get()) > 0;
-        std::uint32_t lineCount = 0;
-        checkHr(grid->getLineCount(&lineCount));
+        walk.link = link.get();
+        checkHr(grid->getLineCount(&walk.lineCount));
+        walk.nextColumn.assign(walk.rows, startColumn);
 
-        std::vector<std::uint32_t> nextColumn(rows, startColumn);
-        std::unordered_set<std::uint32_t> cellsWritten;
-        std::int64_t offset = xOffset;
-        for (bool more = true; more;) {
-            const std::int64_t level = pageWidth == 0 ? 0 : offset / static_cast<std::int64_t>(pageWidth);
-            const Twips pieceOffset = clampTwips(offset);
+        for (std::int64_t offset = xOffset;; offset += pageWidth) {
+            bool more = false;
+            check(writeGridPiece(walk, offset, &more));
             // A page width of 0 gives no edge to go past: the whole grid is one piece.
-            const std::int64_t edge = pageWidth == 0 ? INT64_MAX : offset + pageWidth;
-
-            check(moveToHorizontalPage(level));
-            if (linked)
-                check(beginHyperlink(link.get()));
-            if (format)
-                check(writeFrameShape(format.Get(), clampTwips(x - offset), y, width, height));
-
-            std::unordered_set<std::uint32_t> shownHere, reachingOn;
-            more = false;
-            for (std::uint32_t r = 0; r < rows; ++r) {
-                std::uint32_t c = nextColumn[r];
-                for (; c < columns; ++c) {
-                    ComPtr<IPageGridCell> cell;
-                    checkHr(grid->getCell(r, c, &cell));
-                    required(cell.Get(), Status::failed);
-                    std::uint32_t id = 0;
-                    checkHr(cell->getCellId(&id));
-                    if (shownHere.count(id)) {
-                        // A cell that spans positions is written once a piece.
-                        if (reachingOn.count(id))
-                            break;
-                        continue;
-                    }
-                    const CellBox box = boxOf(*cell.Get());
-                    if (box.x > edge)
-                        break;
-                    check(moveToHorizontalPage(level));
-                    if (cellsWritten.insert(id).second) {
-                        check(writeGridCell(cell.Get(), pieceOffset));
-                    } else {
-                        COLORREF background = kNoColor;
-                        checkHr(cell->getBackgroundColor(&background));
-                        check(
-                            writeBackgroundRect(clampTwips(box.x - offset), box.y, box.width, box.height, background));
-                    }
-                    shownHere.insert(id);
-                    if (static_cast<std::int64_t>(box.x) + box.width > edge) {
-                        reachingOn.insert(id);
-                        break;
-                    }
-                }
-                nextColumn[r] = c;
-                more = more || c < columns;
-            }
-
-            check(moveToHorizontalPage(level));
-            for (std::uint32_t i = 0; i < lineCount; ++i) {
-                ComPtr<IPageLine> line;
-                checkHr(grid->getLine(i, &line));
-                if (line)
-                    check(writeGridLine(line.Get(), pieceOffset));
-            }
-            if (linked)
-                check(endHyperlink(link.get()));
-            check(flushBuffer());
-            if (pageWidth == 0)
+            if (!more || pageWidth == 0)
                 break;
-            offset += pageWidth;
         }
+    });
+}
+
+// One piece of a grid on the horizontal page at `offset`; `more` says whether a row goes on in the next piece.
+Status RTFPageFormatter::writeGridPiece(GridWalk& walk, std::int64_t offset, bool* more)
+{
+    return guarded([&] {
+        GridPiece piece;
+        piece.offset = offset;
+        piece.level = pageWidth == 0 ? 0 : offset / static_cast<std::int64_t>(pageWidth);
+        piece.edge = pageWidth == 0 ? INT64_MAX : offset + pageWidth;
+
+        check(moveToHorizontalPage(piece.level));
+        if (hasLink(walk.link))
+            check(beginHyperlink(walk.link));
+        if (walk.format)
+            check(writeFrameShape(walk.format, clampTwips(walk.frame.x - offset), walk.frame.y, walk.frame.width,
+                                  walk.frame.height));
+
+        *more = false;
+        for (std::uint32_t r = 0; r < walk.rows; ++r) {
+            bool rowGoesOn = false;
+            check(writeGridRow(walk, piece, r, &rowGoesOn));
+            *more = *more || rowGoesOn;
+        }
+
+        check(moveToHorizontalPage(piece.level));
+        for (std::uint32_t i = 0; i < walk.lineCount; ++i) {
+            ComPtr<IPageLine> line;
+            checkHr(walk.grid.getLine(i, &line));
+            if (line)
+                check(writeGridLine(line.Get(), clampTwips(offset)));
+        }
+        if (hasLink(walk.link))
+            check(endHyperlink(walk.link));
+        check(flushBuffer());
+    });
+}
+
+// The cells of one row that show in a piece, from the first that no earlier piece finished up to the first that
+// begins beyond the piece's edge or reaches past it; `goesOn` says whether the row has cells left for the next piece.
+Status RTFPageFormatter::writeGridRow(GridWalk& walk, GridPiece& piece, std::uint32_t row, bool* goesOn)
+{
+    return guarded([&] {
+        std::uint32_t c = walk.nextColumn[row];
+        for (; c < walk.columns; ++c) {
+            ComPtr<IPageGridCell> cell;
+            checkHr(walk.grid.getCell(row, c, &cell));
+            required(cell.Get(), Status::failed);
+            std::uint32_t id = 0;
+            checkHr(cell->getCellId(&id));
+            if (piece.shown.count(id)) {
+                // A cell that spans positions is written once a piece.
+                if (piece.reachingOn.count(id))
+                    break;
+                continue;
+            }
+            const CellBox box = boxOf(*cell.Get());
+            if (box.x > piece.edge)
+                break;
+            check(moveToHorizontalPage(piece.level));
+            if (walk.cellsWritten.insert(id).second) {
+                check(writeGridCell(cell.Get(), clampTwips(piece.offset)));
+            } else {
+                COLORREF background = kNoColor;
+                checkHr(cell->getBackgroundColor(&background));
+                check(writeBackgroundRect(clampTwips(box.x - piece.offset), box.y, box.width, box.height, background));
+            }
+            piece.shown.insert(id);
+            if (static_cast<std::int64_t>(box.x) + box.width > piece.edge) {
+                piece.reachingOn.insert(id);
+                break;
+            }
+        }
+        walk.nextColumn[row] = c;
+        *goesOn = c < walk.columns;
     });
 }
 
@@ -174,9 +214,7 @@ Status RTFPageFormatter::writeGridLine(IPageLine* line, Twips xOffset)
         const Twips left2 = clampTwips(static_cast<std::int64_t>(x2) - xOffset);
         const std::int32_t left = std::min(left1, left2), right = std::max(left1, left2);
         const std::int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-        const std::string place = "\\shpleft" + std::to_string(left) + "\\shptop" + std::to_string(top) + "\\shpright" +
-                                  std::to_string(right) + "\\shpbottom" + std::to_string(bottom);
-        check(writeString(place.c_str()));
+        check(writeFormatted(*this, "\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d", left, top, right, bottom));
         // Unlike the other shapes, a grid line stands in front of the text.
         check(writeString("\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0"));
         check(writeShapeType(ShapeKind::Line, /*behindText=*/false));
