@@ -307,6 +307,14 @@ public:
     // Pictures (pictures.cpp)
     Status preparePicture(IPageObject* object, IPagePicture* picture, Twips xOffset);
     Status loadPictureData(IPagePicture* picture);
+    // The pixels of the current picture's bitmap; 0 for a picture of another kind.
+    struct PictureBitmapSize
+    {
+        std::int32_t columns = 0;
+        std::uint32_t rows = 0;
+    };
+    Status measurePicture(IPagePicture* picture, PictureBitmapSize* bitmap);
+    Status cutPictureToTextArea(const PictureBitmapSize& bitmap);
 
     // Text frames (frames.cpp): the opening of a frame, up to its content. The paragraph, the position on the
     // horizontal page that begins at xOffset, the size and, with a format, the borders and shading. openFrame takes a

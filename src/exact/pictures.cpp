@@ -60,7 +60,9 @@ float dotsPerInch(LONG pixelsPerMeter)
     return pixelsPerMeter > 0 ? std::ceil(static_cast<float>(pixelsPerMeter) / kInchesPerMeter) : 0.0f;
 }
 
-// A checked view of the bitmap in a locked block; a bitmap whose parts do not fit its block is refused.
+// A checked view of the bitmap in a locked block. A bitmap that the check refuses (an empty block, an unknown header
+// size, depth or compression, a colour table larger than the depth can address, or a part outside the block) fails
+// with badArgument.
 DibLayout checkedLayout(const void* data, std::size_t size)
 {
     DibLayout layout;
@@ -160,6 +162,7 @@ Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, 
     });
 }
 
+// The picture's place on its horizontal page, its natural size and the part of it that lies in the text area.
 Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* picture, Twips xOffset)
 {
     return guarded([&] {
@@ -187,42 +190,59 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
         check(loadPictureData(picture));
         if (!pictureData)
             return;
+        PictureBitmapSize bitmap;
+        check(measurePicture(picture, &bitmap));
+        check(cutPictureToTextArea(bitmap));
+    });
+}
+
+// The natural size: as the picture gives it, or for a bitmap from its pixels and resolution. A bitmap is kept in the
+// form that GDI and the crop read alike, whatever header it came with; `bitmap` is its size in pixels (0 otherwise).
+Status RTFPageFormatter::measurePicture(IPagePicture* picture, PictureBitmapSize* bitmap)
+{
+    return guarded([&] {
         if (FAILED(picture->getNaturalSize(&naturalWidth, &naturalHeight)))
             naturalWidth = naturalHeight = 0;
-        DibLayout layout;
-        if (pictureKind == QPE_PICTURE_DIB) {
-            // The record keeps the bitmap in the form that GDI and the crop read alike, whatever header it came with.
-            std::vector<std::uint8_t> normal;
-            {
-                const GlobalLock<std::uint8_t> dib(pictureData.get());
-                if (!dib)
-                    fail(Status::outOfMemory);
-                layout = checkedLayout(dib.get(), dib.size());
-                if (!isNormalDib(dib.get(), layout))
-                    normal = normalizedDib(dib.get(), layout);
-            }
-            if (!normal.empty())
-                pictureData = movableCopy(normal);
+        if (pictureKind != QPE_PICTURE_DIB)
+            return;
+        std::vector<std::uint8_t> normal;
+        {
             const GlobalLock<std::uint8_t> dib(pictureData.get());
             if (!dib)
                 fail(Status::outOfMemory);
-            layout = checkedLayout(dib.get(), dib.size());
-            std::memcpy(&dibHeader, dib.get(), sizeof dibHeader);
-
-            float dpiX = dotsPerInch(dibHeader.biXPelsPerMeter);
-            float dpiY = dotsPerInch(dibHeader.biYPelsPerMeter);
-            if (dpiX <= 0) {
-                const WindowDC screen;
-                dpiX = screen ? static_cast<float>(GetDeviceCaps(screen.get(), LOGPIXELSX)) : 96.0f;
-                dpiY = screen ? static_cast<float>(GetDeviceCaps(screen.get(), LOGPIXELSY)) : 96.0f;
-            } else if (dpiY <= 0) {
-                dpiY = dpiX; // a header with only a horizontal resolution has square pixels
-            }
-            naturalWidth = truncTwips(static_cast<float>(layout.width) * kTwipsPerInch / dpiX);
-            naturalHeight = truncTwips(static_cast<float>(layout.rows) * kTwipsPerInch / dpiY);
+            const DibLayout given = checkedLayout(dib.get(), dib.size());
+            if (!isNormalDib(dib.get(), given))
+                normal = normalizedDib(dib.get(), given);
         }
+        if (!normal.empty())
+            pictureData = movableCopy(normal);
+        const GlobalLock<std::uint8_t> dib(pictureData.get());
+        if (!dib)
+            fail(Status::outOfMemory);
+        const DibLayout layout = checkedLayout(dib.get(), dib.size());
+        std::memcpy(&dibHeader, dib.get(), sizeof dibHeader);
+        bitmap->columns = layout.width;
+        bitmap->rows = layout.rows;
 
-        // Cut the picture to the text area of its horizontal page.
+        float dpiX = dotsPerInch(dibHeader.biXPelsPerMeter);
+        float dpiY = dotsPerInch(dibHeader.biYPelsPerMeter);
+        if (dpiX <= 0) {
+            const WindowDC screen;
+            dpiX = screen ? static_cast<float>(GetDeviceCaps(screen.get(), LOGPIXELSX)) : 96.0f;
+            dpiY = screen ? static_cast<float>(GetDeviceCaps(screen.get(), LOGPIXELSY)) : 96.0f;
+        } else if (dpiY <= 0) {
+            dpiY = dpiX; // a header with only a horizontal resolution has square pixels
+        }
+        naturalWidth = truncTwips(static_cast<float>(layout.width) * kTwipsPerInch / dpiX);
+        naturalHeight = truncTwips(static_cast<float>(layout.rows) * kTwipsPerInch / dpiY);
+    });
+}
+
+// Cuts the picture to the text area of its horizontal page: the frame is narrowed, the natural size's crop amounts
+// are set and a bitmap loses the columns that lie outside. A picture with nothing inside is not drawn.
+Status RTFPageFormatter::cutPictureToTextArea(const PictureBitmapSize& bitmap)
+{
+    return guarded([&] {
         const std::int64_t leftEdge = pageLeftMargin;
         const std::int64_t rightEdge = static_cast<std::int64_t>(pageWidth) - pageRightMargin;
         const std::int64_t left = pictureX, right = static_cast<std::int64_t>(pictureX) + pictureWidth;
@@ -249,13 +269,13 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
         if (pictureKind != QPE_PICTURE_DIB)
             return;
         // The columns cut away on the right are counted whole, as on the left; every column lies in the bitmap.
-        const float columns = static_cast<float>(layout.width);
-        const std::int64_t lastInBitmap = layout.width - 1;
+        const float columns = static_cast<float>(bitmap.columns);
+        const std::int64_t lastInBitmap = bitmap.columns - 1;
         const std::int64_t firstColumn =
             leftFraction > 0 ? std::clamp<std::int64_t>(truncTwips(columns * leftFraction), 0, lastInBitmap) : 0;
         const std::int64_t lastColumn =
             rightFraction > 0 ? std::clamp<std::int64_t>(
-                                    layout.width - std::int64_t{truncTwips(rightFraction * columns)}, 0, lastInBitmap)
+                                    bitmap.columns - std::int64_t{truncTwips(rightFraction * columns)}, 0, lastInBitmap)
                               : lastInBitmap;
         const GlobalLock<std::uint8_t> dib(pictureData.get());
         if (!dib)
@@ -265,7 +285,7 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
         // Without a cut copy the whole bitmap is drawn in the narrowed frame.
         HGLOBAL cut = nullptr;
         if (cropper.cropToGlobal(static_cast<std::uint64_t>(firstColumn), static_cast<std::uint64_t>(lastColumn), 0,
-                                 layout.rows - 1, &cut) == WinError::ok)
+                                 bitmap.rows - 1, &cut) == WinError::ok)
             croppedDib.reset(cut);
     });
 }
