@@ -107,9 +107,10 @@ std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char c)
 
 } // namespace
 
-// Every byte of the body passes here, so it is read eight bytes at a time: a stretch without a brace or a backslash
-// is passed over whole, and the marks of one that has some are taken in order from one mask. A byte after a
-// backslash is a control symbol: an escaped brace or backslash opens and closes nothing.
+// The words and text of the body pass here (the hex digits of pictures, which hold neither a brace nor a backslash,
+// do not), so it is read eight bytes at a time: a stretch without a brace or a backslash is passed over whole, and
+// the marks of one that has some are taken in order from one mask. A byte after a backslash is a control symbol: an
+// escaped brace or backslash opens and closes nothing.
 void SpoolNode::trackGroups(const char* bytes, std::uint32_t count)
 {
     std::uint32_t i = 0;
