@@ -61,12 +61,7 @@ Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine*
 {
     return guarded([&] {
         required(line);
-        COLORREF color = kNoColor;
-        Twips width = 0;
-        std::uint32_t style = 0;
-        checkHr(line->getColor(&color));
-        checkHr(line->getWidth(&width));
-        checkHr(line->getStyle(&style));
+        const auto [color, width, style] = lookOf(*line);
         const std::uint32_t strokes = strokesOf(style);
         if (strokes == 0 && spacing == 0)
             return;

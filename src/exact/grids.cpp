@@ -218,13 +218,8 @@ Status RTFPageFormatter::writeGridLine(IPageLine* line, Twips xOffset)
         // Unlike the other shapes, a grid line stands in front of the text.
         check(writeString("\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0"));
         check(writeShapeType(ShapeKind::Line, /*behindText=*/false));
-        COLORREF color = 0;
-        std::int32_t width = 0;
-        std::uint32_t style = 0;
-        checkHr(line->getColor(&color));
-        checkHr(line->getWidth(&width));
-        checkHr(line->getStyle(&style));
-        check(writeLineShapeProperties(width, color, style));
+        const LineLook look = lookOf(*line);
+        check(writeLineShapeProperties(look.width, look.color, look.style));
         check(endShape());
     });
 }

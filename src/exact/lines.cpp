@@ -68,6 +68,15 @@ int styleValue(std::uint32_t strokes)
 
 } // namespace
 
+LineLook lookOf(IPageLine& line)
+{
+    LineLook look;
+    checkHr(line.getColor(&look.color));
+    checkHr(line.getWidth(&look.width));
+    checkHr(line.getStyle(&look.style));
+    return look;
+}
+
 Status RTFPageFormatter::writeLineObject(IPageObject* object, Twips xOffset)
 {
     return guarded([&] {
@@ -77,15 +86,10 @@ Status RTFPageFormatter::writeLineObject(IPageObject* object, Twips xOffset)
 
         ComPtr<IPageLine> line;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&line)));
-        COLORREF color = kNoColor;
-        Twips width = 0;
-        std::uint32_t style = 0;
-        checkHr(line->getColor(&color));
-        checkHr(line->getWidth(&width));
-        checkHr(line->getStyle(&style));
+        const LineLook look = lookOf(*line.Get());
         line.Reset();
 
-        check(writeLineShapeProperties(width, color, style));
+        check(writeLineShapeProperties(look.width, look.color, look.style));
         check(endShape());
     });
 }

@@ -97,6 +97,15 @@ Status writeShapeProperty(RTFPageFormatter& out, const char* name, std::int64_t 
 // becomes four (the field reads two as one) and a double quote, which would end the argument, becomes %22.
 Status writeLinkTarget(RTFPageFormatter& out, std::wstring_view target, bool fieldArgument);
 
+// What a line draws with: its colour, its width and its style word, read in that order.
+struct LineLook
+{
+    COLORREF color = kNoColor;
+    Twips width = 0;
+    std::uint32_t style = 0;
+};
+LineLook lookOf(IPageLine& line);
+
 // An object's position and size.
 FrameRect frameRectOf(IPageObject& object);
 
