@@ -47,8 +47,23 @@ void CopyFaceName(std::array<wchar_t, kFaceNameChars>& to, const wchar_t* name)
     to[i] = L'\0';
 }
 
+// Face names are compared for every run; most are plain ASCII, whose upper case is known here, so the system is
+// asked only from the first character beyond ASCII on. The answer is the same either way.
 int CompareNoCase(const wchar_t* a, const wchar_t* b)
 {
+    constexpr wchar_t kFirstBeyondAscii = 0x80;
+    const auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
+    if (a && b) {
+        for (std::size_t i = 0;; ++i) {
+            if (a[i] >= kFirstBeyondAscii || b[i] >= kFirstBeyondAscii)
+                break;
+            const wchar_t ua = upper(a[i]), ub = upper(b[i]);
+            if (ua != ub)
+                return ua < ub ? -1 : 1;
+            if (ua == 0)
+                return 0;
+        }
+    }
     const int c = CompareStringOrdinal(a, -1, b, -1, TRUE);
     return c == CSTR_LESS_THAN ? -1 : c == CSTR_GREATER_THAN ? 1 : 0;
 }

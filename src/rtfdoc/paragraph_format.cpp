@@ -3,7 +3,9 @@
 #include "rtfdoc/document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace qpe {
 
@@ -12,19 +14,37 @@ namespace {
 // Under \slmult1 a line spacing of 240 is single spacing.
 constexpr int kSingleLineSpacing = 240;
 
+// The words of a paragraph are put together without the runtime's formatter: a listing writes some on every line.
+char* putWord(char* text, std::size_t size, const char* word)
+{
+    const std::size_t length = std::min(std::strlen(word), size - 1);
+    char* end = std::copy(word, word + length, text);
+    *end = '\0';
+    return end;
+}
+
+template <typename Number>
+void putNumberedWord(char* text, std::size_t size, const char* word, Number value)
+{
+    char* end = putWord(text, size, word);
+    const auto written = std::to_chars(end, text + size - 1, value);
+    if (written.ec == std::errc{})
+        *written.ptr = '\0';
+}
+
 void formatWord(char* text, std::size_t size, const char* word, std::int32_t value)
 {
-    std::snprintf(text, size, "%s%ld", word, static_cast<long>(value));
+    putNumberedWord(text, size, word, value);
 }
 
 void formatWord(char* text, std::size_t size, const char* word, std::uint64_t value)
 {
-    std::snprintf(text, size, "%s%llu", word, static_cast<unsigned long long>(value));
+    putNumberedWord(text, size, word, value);
 }
 
 void formatWord(char* text, std::size_t size, const char* word, bool)
 {
-    std::snprintf(text, size, "%s", word);
+    putWord(text, size, word);
 }
 
 // A tab stop closer than this to the one before it is moved on.

@@ -1,7 +1,8 @@
 #include "rtfdoc/tab_stop.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
+#include <string_view>
 
 namespace qpe {
 
@@ -42,7 +43,7 @@ WinError WriteTabStop(const TabStop& tab, IRTFWriter* writer)
 {
     if (!writer)
         return WinError::invalidParameter;
-    const char* kindWord = "";
+    std::string_view kindWord;
     switch (tab.getKind()) {
     case TabStopKind::right:
         kindWord = "\\tqr";
@@ -56,9 +57,13 @@ WinError WriteTabStop(const TabStop& tab, IRTFWriter* writer)
     default:
         break;
     }
+    // Every line of a listing has its stops, so the word is put together without the runtime's formatter.
+    constexpr std::string_view kPosition = "\\tx";
     char word[64];
-    std::snprintf(word, sizeof word, "%s\\tx%llu", kindWord, static_cast<unsigned long long>(tab.getPosition()));
-    return writer->writeControlWord(word);
+    char* end = std::copy(kindWord.begin(), kindWord.end(), word);
+    end = std::copy(kPosition.begin(), kPosition.end(), end);
+    end = std::to_chars(end, word + sizeof word, tab.getPosition()).ptr;
+    return writer->writeControlWord(word, static_cast<std::size_t>(end - word));
 }
 
 } // namespace qpe

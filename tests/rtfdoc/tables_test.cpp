@@ -152,5 +152,34 @@ TEST_F(TableTest, TabStopWordsByKind)
     EXPECT_EQ(WriteTabStop(TabStop(), nullptr), WinError::invalidParameter);
 }
 
+// Face names compare as the system's ordinal comparison without case does, whether they stay in ASCII or leave it.
+TEST(FaceNames, CompareAsTheOrdinalComparisonWithoutCase)
+{
+    const struct
+    {
+        const wchar_t* a;
+        const wchar_t* b;
+    } cases[] = {
+        {L"Arial", L"arial"},
+        {L"Arial", L"Arial Black"},
+        {L"Arial Black", L"Arial"},
+        {L"", L"Arial"},
+        {L"", L""},
+        {L"A_b", L"Aab"},
+        {L"Zz", L"z_"},
+        {L"\u00C4rial", L"\u00E4rial"},
+        {L"Ar\u00C4", L"Ar\u00E4"},
+        {L"Ar\u00C4", L"AR\u00C5"},
+        {L"Tim\u0131", L"TIMI"},
+        {L"Courier", L"COURIER NEW"},
+    };
+    const auto sign = [](int value) { return value < 0 ? -1 : value > 0 ? 1 : 0; };
+    for (const auto& c : cases) {
+        const int system = CompareStringOrdinal(c.a, -1, c.b, -1, TRUE) - CSTR_EQUAL;
+        EXPECT_EQ(CompareNoCase(c.a, c.b), sign(system)) << c.b;
+        EXPECT_EQ(CompareNoCase(c.b, c.a), -sign(system)) << c.b;
+    }
+}
+
 } // namespace
 } // namespace qpe
