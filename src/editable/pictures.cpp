@@ -26,7 +26,6 @@ constexpr std::size_t kDumpFolderChars = 260;
 constexpr double kTwipsPerPixel = 15.0;
 constexpr double kTwipsPerMillimetre = 56.6929;
 constexpr double kInchesPerMetre = 39.370078740157474;
-constexpr std::size_t kBitmapFileHeaderBytes = 14;
 
 // IPageLine::getStyle: strokes in the low four bits, the dash in bits 16 to 19.
 constexpr std::uint32_t kStrokeSingle = 1;
@@ -516,16 +515,14 @@ void CPictureHandler::dumpFetched(const Fetched& fetched) const
     DibLayout layout;
     const std::size_t info =
         checkDib(data, size, layout) == WinError::ok ? layout.infoBytes() : sizeof(BITMAPINFOHEADER);
-    std::vector<std::uint8_t> file(kBitmapFileHeaderBytes + size);
-    const std::uint32_t fileSize = static_cast<std::uint32_t>(file.size());
-    const std::uint32_t zero = 0;
-    const std::uint32_t bitsOffset = static_cast<std::uint32_t>(kBitmapFileHeaderBytes + info);
-    file[0] = 'B';
-    file[1] = 'M';
-    std::memcpy(&file[2], &fileSize, 4);
-    std::memcpy(&file[6], &zero, 4);
-    std::memcpy(&file[10], &bitsOffset, 4);
-    std::memcpy(&file[kBitmapFileHeaderBytes], data, size);
+    // The bytes as fetched behind a file header, also when the bitmap does not check out.
+    BITMAPFILEHEADER header{};
+    header.bfType = 0x4D42; // "BM"
+    header.bfSize = static_cast<DWORD>(sizeof header + size);
+    header.bfOffBits = static_cast<DWORD>(sizeof header + info);
+    std::vector<std::uint8_t> file(sizeof header + size);
+    std::memcpy(file.data(), &header, sizeof header);
+    std::memcpy(file.data() + sizeof header, data, size);
     WriteWholeFile(path, file.data(), file.size());
 }
 
