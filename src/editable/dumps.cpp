@@ -23,79 +23,87 @@ constexpr std::size_t kLineEndChars = 3;
 
 } // namespace
 
-void RTFEditableExporter::readDebugSettings()
+void EditableDebugOutputs::close()
+{
+    rawTextFile_.reset();
+    rawTextLine_ = std::wstring();
+    dumpEpfs_ = false;
+    epfDumpPath_.clear();
+}
+
+void EditableDebugOutputs::read()
 {
     CWin32RegistryLocation key(HKEY_LOCAL_MACHINE, kEditableDebugKey, KEY_READ);
     if (key.open() != WinError::ok)
         return;
     BOOL dump = FALSE;
     if (key.getBool(L"DumpEPFs", &dump) == WinError::ok) {
-        debug.dumpEpfs = dump != FALSE;
+        dumpEpfs_ = dump != FALSE;
         WideArray path;
-        if (debug.dumpEpfs && key.getString(L"EPFDumpPath", path) == WinError::ok && path)
-            debug.epfDumpPath = path.get();
+        if (dumpEpfs_ && key.getString(L"EPFDumpPath", path) == WinError::ok && path)
+            epfDumpPath_ = path.get();
     }
     DWORD cpi = 0;
     key.getDWORD(L"CPI", &cpi);
-    debug.charsPerInch = std::max<std::uint32_t>(cpi & 0xFFFF, kLowestCharsPerInch);
+    charsPerInch_ = std::max<std::uint32_t>(cpi & 0xFFFF, kLowestCharsPerInch);
     WideArray name;
     if (key.getString(L"RawTextFileName", name) == WinError::ok && name) {
         const wchar_t* trimmed = TrimBlanks(name.get());
         if (trimmed && *trimmed)
-            debug.rawTextFile.reset(_wfopen(trimmed, L"wb"));
+            rawTextFile_.reset(_wfopen(trimmed, L"wb"));
     }
-    if (debug.rawTextFile)
+    if (rawTextFile_)
         ensureRawTextLine(rawTextLineChars());
     key.close();
 }
 
-bool RTFEditableExporter::ensureRawTextLine(std::size_t characters)
+bool EditableDebugOutputs::ensureRawTextLine(std::size_t characters)
 {
     try {
-        debug.rawTextLine.reserve(characters);
+        rawTextLine_.reserve(characters);
     } catch (const std::bad_alloc&) {
         return false;
     }
     return true;
 }
 
-void RTFEditableExporter::dumpEpfPage(const void* data, std::uint32_t size)
+void EditableDebugOutputs::dumpEpfPage(const void* data, std::uint32_t size, std::uint32_t pageNumber) const
 {
-    if (!debug.dumpEpfs || debug.epfDumpPath.empty() || !data || size == 0)
+    if (!dumpEpfs_ || epfDumpPath_.empty() || !data || size == 0)
         return;
-    const std::wstring path = WideFormat(L"%sepf_page_%lu.epf", debug.epfDumpPath.c_str(),
-                                         static_cast<unsigned long>(page.pagesProcessed + 1));
+    const std::wstring path =
+        WideFormat(L"%sepf_page_%lu.epf", epfDumpPath_.c_str(), static_cast<unsigned long>(pageNumber));
     WriteWholeFile(path.c_str(), data, size);
 }
 
-void RTFEditableExporter::writeRawText(const std::wstring& text)
+void EditableDebugOutputs::writeRawText(const std::wstring& text)
 {
-    if (debug.rawTextFile && !text.empty())
-        std::fwrite(text.data(), sizeof(wchar_t), text.size(), debug.rawTextFile.get());
+    if (rawTextFile_ && !text.empty())
+        std::fwrite(text.data(), sizeof(wchar_t), text.size(), rawTextFile_.get());
 }
 
-void RTFEditableExporter::placeRawText(const wchar_t* text, std::int32_t x)
+void EditableDebugOutputs::placeRawText(const wchar_t* text, std::int32_t x)
 {
-    if (!debug.rawTextFile || !text)
+    if (!rawTextFile_ || !text)
         return;
     // The characters of a line leave room for CR, LF and the terminating zero.
     const std::size_t width = rawTextLineChars() - kLineEndChars;
-    const auto column = static_cast<std::int64_t>(x / kTwipsPerInch * debug.charsPerInch);
+    const auto column = static_cast<std::int64_t>(x / kTwipsPerInch * charsPerInch_);
     const std::size_t c = column < 0 ? 0 : static_cast<std::size_t>(column);
     if (c >= width)
         return;
     std::wstring_view piece(text);
     if (c + piece.size() > width)
         piece = piece.substr(0, width - c);
-    if (debug.rawTextLine.size() < c)
-        debug.rawTextLine.append(c - debug.rawTextLine.size(), L' ');
-    debug.rawTextLine.resize(c);
-    debug.rawTextLine.append(piece);
+    if (rawTextLine_.size() < c)
+        rawTextLine_.append(c - rawTextLine_.size(), L' ');
+    rawTextLine_.resize(c);
+    rawTextLine_.append(piece);
 }
 
-void RTFEditableExporter::dumpElementText(ILineElement* element)
+void EditableDebugOutputs::dumpElementText(ILineElement* element)
 {
-    if (!debug.rawTextFile || !element)
+    if (!rawTextFile_ || !element)
         return;
     std::uint32_t picture = 0;
     if (FAILED(element->isPicture(&picture)) || picture)
@@ -108,7 +116,7 @@ void RTFEditableExporter::dumpElementText(ILineElement* element)
         if (!run || FAILED(run->getText(text.put())) || !text)
             return;
         placeRawText(text.get(), static_cast<std::int32_t>(x));
-        x += static_cast<std::int64_t>(SysStringLen(text.get()) * kTwipsPerInch / debug.charsPerInch);
+        x += static_cast<std::int64_t>(SysStringLen(text.get()) * kTwipsPerInch / charsPerInch_);
     };
     std::uint32_t runList = 0, count = 0;
     element->hasRunList(&runList);
@@ -132,16 +140,16 @@ void RTFEditableExporter::dumpElementText(ILineElement* element)
     }
 }
 
-void RTFEditableExporter::flushRawTextLine()
+void EditableDebugOutputs::flushRawTextLine()
 {
-    if (!debug.rawTextFile)
+    if (!rawTextFile_)
         return;
-    debug.rawTextLine.append(L"\r\n");
-    writeRawText(debug.rawTextLine);
-    debug.rawTextLine.clear();
+    rawTextLine_.append(L"\r\n");
+    writeRawText(rawTextLine_);
+    rawTextLine_.clear();
 }
 
-void RTFEditableExporter::formatRawTextSeparator(const wchar_t* text, std::uint32_t number)
+void EditableDebugOutputs::formatRawTextSeparator(const wchar_t* text, std::uint32_t number)
 {
     const std::size_t width = rawTextLineChars() - kLineEndChars;
     const std::wstring label = text ? text : L"";
@@ -157,25 +165,25 @@ void RTFEditableExporter::formatRawTextSeparator(const wchar_t* text, std::uint3
     if (line.size() < width)
         line.append(width - line.size(), L'-');
     line.resize(width);
-    debug.rawTextLine = line + L"\r\n";
+    rawTextLine_ = line + L"\r\n";
 }
 
-void RTFEditableExporter::beginRawTextPage()
+void EditableDebugOutputs::beginRawTextPage()
 {
-    if (!debug.rawTextFile)
+    if (!rawTextFile_)
         return;
     formatRawTextSeparator(nullptr, 0);
-    writeRawText(debug.rawTextLine);
-    debug.rawTextLine.clear();
+    writeRawText(rawTextLine_);
+    rawTextLine_.clear();
 }
 
-void RTFEditableExporter::endRawTextPage()
+void EditableDebugOutputs::endRawTextPage(std::uint32_t pageNumber)
 {
-    if (!debug.rawTextFile)
+    if (!rawTextFile_)
         return;
-    formatRawTextSeparator(nullptr, page.pagesProcessed);
-    writeRawText(debug.rawTextLine);
-    debug.rawTextLine.clear();
+    formatRawTextSeparator(nullptr, pageNumber);
+    writeRawText(rawTextLine_);
+    rawTextLine_.clear();
 }
 
 } // namespace qpe

@@ -84,29 +84,40 @@ struct EditableJobParts
     }
 };
 
-// The debug outputs, switched on from the registry at each job start.
-struct EditableDebugOutputs
+// The debug outputs (dumps.cpp), switched on from the registry at each job start.
+class EditableDebugOutputs
 {
+public:
+    // Reads the switches at a job start; without the debug key nothing changes.
+    void read();
+    // Closes the raw-text file and forgets the line and the dump path; the characters per inch stay.
+    void close();
+    std::uint32_t charsPerInch() const { return charsPerInch_; }
+
+    void dumpEpfPage(const void* data, std::uint32_t size, std::uint32_t pageNumber) const;
+    void beginRawTextPage();
+    void endRawTextPage(std::uint32_t pageNumber);
+    void flushRawTextLine();
+    void dumpElementText(ILineElement* element);
+
+private:
     struct FileCloser
     {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
 
-    // Kept from job to job.
-    std::uint32_t charsPerInch = 20;
-    std::wstring rawTextLine;
-    std::unique_ptr<std::FILE, FileCloser> rawTextFile;
-    bool dumpEpfs = false;
-    std::wstring epfDumpPath;
+    void placeRawText(const wchar_t* text, std::int32_t x);
+    void formatRawTextSeparator(const wchar_t* text, std::uint32_t number);
+    bool ensureRawTextLine(std::size_t characters);
+    std::size_t rawTextLineChars() const { return std::size_t{charsPerInch_} * 9 + 3; }
+    void writeRawText(const std::wstring& text);
 
-    // Closes the raw-text file and forgets the line and the dump path; the characters per inch stay.
-    void close()
-    {
-        rawTextFile.reset();
-        rawTextLine = std::wstring();
-        dumpEpfs = false;
-        epfDumpPath.clear();
-    }
+    // Kept from job to job.
+    std::uint32_t charsPerInch_ = 20;
+    std::wstring rawTextLine_;
+    std::unique_ptr<std::FILE, FileCloser> rawTextFile_;
+    bool dumpEpfs_ = false;
+    std::wstring epfDumpPath_;
 };
 
 // The error code of the last operation and the message that goes with it. No path of the exporter sets a message,
@@ -157,7 +168,7 @@ public:
     bool getEliminateBlankLines() const { return eliminateBlankLines; }
     std::uint16_t getPageHeightErrorFactor() const { return pageHeightErrorFactor; }
     std::uint32_t getPagesProcessed() const { return page.pagesProcessed; }
-    std::uint32_t getCharsPerInch() const { return debug.charsPerInch; }
+    std::uint32_t getCharsPerInch() const { return debug.charsPerInch(); }
     CRTFDocument& getDocument() { return document; }
     CPictureHandler& getPictureHandler() { return pictureHandler; }
 
@@ -192,19 +203,6 @@ private:
 
     // Text elements.
     WinError writeTextRuns(ILineElement* element, bool runList);
-
-    // Debug outputs.
-    void readDebugSettings();
-    void dumpEpfPage(const void* data, std::uint32_t size);
-    void beginRawTextPage();
-    void endRawTextPage();
-    void flushRawTextLine();
-    void dumpElementText(ILineElement* element);
-    void placeRawText(const wchar_t* text, std::int32_t x);
-    void formatRawTextSeparator(const wchar_t* text, std::uint32_t number);
-    bool ensureRawTextLine(std::size_t characters);
-    std::size_t rawTextLineChars() const { return std::size_t{debug.charsPerInch} * 9 + 3; }
-    void writeRawText(const std::wstring& text);
 
     HMODULE resourceModule;
     HWND parentWindow;

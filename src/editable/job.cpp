@@ -90,7 +90,7 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
             document.setDoNotBalanceSBCSAndDBCS(value == 1);
         settings.close();
     }
-    readDebugSettings();
+    debug.read();
     return recordStatus(Status::ok);
 }
 

@@ -81,7 +81,7 @@ WinError RTFEditableExporter::writeArea(ILineArea* area, AreaStats* stats)
                     remaining = 1;
             }
         }
-        flushRawTextLine();
+        debug.flushRawTextLine();
     }
     return WinError::ok;
 }

@@ -74,12 +74,13 @@ Status RTFEditableExporter::processMemPage(std::uint32_t, std::uint32_t, const v
 {
     if (!job.lineModeller || !job.exactModeller)
         return recordStatus(Status::failed);
-    beginRawTextPage();
+    debug.beginRawTextPage();
     auto size = static_cast<std::int32_t>(pageSize);
     if (FAILED(job.exactModeller->loadPageFromMemory(pageData, &size)))
         return recordStatus(Status::failed);
     // The modeller's count of the bytes the page took, but never more than the host's block.
-    dumpEpfPage(pageData, size < 0 ? 0 : std::min(static_cast<std::uint32_t>(size), pageSize));
+    debug.dumpEpfPage(pageData, size < 0 ? 0 : std::min(static_cast<std::uint32_t>(size), pageSize),
+                      page.pagesProcessed + 1);
 
     page.pageAreaFlags = pageAreaFlagsOf(job.exactModeller.Get());
     bool rebuild = false;
@@ -102,7 +103,7 @@ Status RTFEditableExporter::processMemPage(std::uint32_t, std::uint32_t, const v
         return recordStatus(Status::failed);
 
     ++page.pagesProcessed;
-    endRawTextPage();
+    debug.endRawTextPage(page.pagesProcessed);
     if (CQPLogger* logger = getLogger())
         logger->writeLineF(L"Processed Page %i", static_cast<int>(page.pagesProcessed));
     return recordStatus(Status::ok);

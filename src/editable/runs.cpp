@@ -134,7 +134,7 @@ WinError RTFEditableExporter::writeElement(ILineElement* element)
 {
     if (!element)
         return WinError::invalidParameter;
-    dumpElementText(element);
+    debug.dumpElementText(element);
     ComPtr<IPageObject> object;
     element->getObject(&object);
     std::uint32_t skipped = 0;
