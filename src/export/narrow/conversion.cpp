@@ -36,7 +36,7 @@ std::uint32_t countOf(const Field& field, const std::byte* wide)
 
 const Case* caseOf(const Field& field, const std::byte* wide)
 {
-    const auto kind = readAt<std::uint16_t>(wide, field.countAt);
+    const auto kind = readAt<std::uint16_t>(wide, field.kindAt);
     const auto found =
         std::find_if(field.cases.begin(), field.cases.end(), [&](const Case& c) { return c.kind == kind; });
     return found == field.cases.end() ? nullptr : &*found;
@@ -44,7 +44,7 @@ const Case* caseOf(const Field& field, const std::byte* wide)
 
 std::size_t pointersOf(const Field& field)
 {
-    return field.take == Take::texts || field.take == Take::textsEmptyNull ? field.countAt : 1;
+    return field.take == Take::texts || field.take == Take::textsEmptyNull ? field.texts : 1;
 }
 
 // Pops the record off the conversion's path when its conversion ends, however it ends.
@@ -146,7 +146,7 @@ void Conversion::take(const RecordLayout& layout, const Field& field, const Read
     switch (field.take) {
     case Take::texts:
     case Take::textsEmptyNull:
-        for (std::size_t i = 0; i < field.countAt; ++i)
+        for (std::size_t i = 0; i < field.texts; ++i)
             writeAt(wide, field.wide + i * kPointerBytes,
                     text(source.pointer(field.narrow + i * kPointerBytes), field.take == Take::textsEmptyNull));
         return;
@@ -160,7 +160,7 @@ void Conversion::take(const RecordLayout& layout, const Field& field, const Read
             writeAt(wide, field.wide, convert(field.target, host, context));
         return;
     case Take::recordIfFlag:
-        if (readAt<std::uint32_t>(wide, field.countAt) != 0)
+        if (readAt<std::uint32_t>(wide, field.flagAt) != 0)
             writeAt(wide, field.wide, convert(field.target, host, context));
         return;
     case Take::records:
@@ -243,7 +243,7 @@ void releaseContents(RecordId id, void* record) noexcept
         switch (field.take) {
         case Take::texts:
         case Take::textsEmptyNull:
-            for (std::size_t i = 0; i < field.countAt; ++i)
+            for (std::size_t i = 0; i < field.texts; ++i)
                 releaseBlock(readAt<void*>(wide, field.wide + i * kPointerBytes));
             break;
         case Take::record:

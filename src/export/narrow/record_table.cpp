@@ -18,15 +18,15 @@ using enum RecordId;
 // ---- Field builders -----------------------------------------------------------------------------------------------
 constexpr Field text(std::uint16_t at, std::uint16_t count = 1)
 {
-    return {Take::texts, at, at, none, count};
+    return {.take = Take::texts, .wide = at, .narrow = at, .texts = count};
 }
 constexpr Field shiftedText(std::uint16_t wide, std::uint16_t narrow)
 {
-    return {Take::texts, wide, narrow, none, 1};
+    return {.take = Take::texts, .wide = wide, .narrow = narrow, .texts = 1};
 }
 constexpr Field textOrNullIfEmpty(std::uint16_t at, std::uint16_t count = 1)
 {
-    return {Take::textsEmptyNull, at, at, none, count};
+    return {.take = Take::textsEmptyNull, .wide = at, .narrow = at, .texts = count};
 }
 constexpr Field sub(std::uint16_t at, RecordId target)
 {
@@ -42,23 +42,30 @@ constexpr Field whole(std::uint16_t at, RecordId target)
 }
 constexpr Field subIf(std::uint16_t at, RecordId target, std::uint16_t flagAt)
 {
-    return {Take::recordIfFlag, at, at, target, flagAt};
+    return {.take = Take::recordIfFlag, .wide = at, .narrow = at, .target = target, .flagAt = flagAt};
 }
 constexpr Field array(std::uint16_t at, RecordId target, std::uint16_t countAt, std::uint8_t countBytes = 2)
 {
-    return {Take::records, at, at, target, countAt, countBytes};
+    return {.take = Take::records,
+            .wide = at,
+            .narrow = at,
+            .target = target,
+            .countAt = countAt,
+            .countBytes = countBytes};
 }
 constexpr Field arrayWithGaps(std::uint16_t at, RecordId target, std::uint16_t countAt, std::uint8_t countBytes = 2)
 {
-    return {Take::recordsOrNull, at, at, target, countAt, countBytes};
+    Field field = array(at, target, countAt, countBytes);
+    field.take = Take::recordsOrNull;
+    return field;
 }
 constexpr Field values(std::uint16_t at, std::uint8_t elementBytes, std::uint16_t countAt)
 {
-    return {Take::values, at, at, none, countAt, 2, elementBytes};
+    return {.take = Take::values, .wide = at, .narrow = at, .countAt = countAt, .elementBytes = elementBytes};
 }
 constexpr Field chosen(std::uint16_t wide, std::uint16_t narrow, std::uint16_t kindAt, std::span<const Case> cases)
 {
-    return {Take::choice, wide, narrow, none, kindAt, 2, 0, cases};
+    return {.take = Take::choice, .wide = wide, .narrow = narrow, .kindAt = kindAt, .cases = cases};
 }
 constexpr Field device(std::uint16_t at)
 {

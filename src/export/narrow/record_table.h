@@ -62,15 +62,15 @@ enum class RecordId : std::uint8_t
 // What the converter does with one field. Offsets are those of the wide record unless a field names a narrow one.
 enum class Take : std::uint8_t
 {
-    texts,          // `count` consecutive texts
+    texts,          // `texts` consecutive texts
     textsEmptyNull, // the same, an empty text becoming null
     record,         // a sub-record
     wholeRecord,    // a sub-record, taken only when its size word covers all of it
-    recordIfFlag,   // a sub-record, taken only when the u32 at `countAt` is nonzero
+    recordIfFlag,   // a sub-record, taken only when the u32 at `flagAt` is nonzero
     records,        // a counted array of sub-records; a null element fails the record
     recordsOrNull,  // the same, null elements staying null
     values,         // a counted array of plain values of `elementBytes` each
-    choice,         // a pointer whose meaning the u16 at `countAt` selects
+    choice,         // a pointer whose meaning the u16 at `kindAt` selects
     devMode,        // a device mode
     dropped,        // a pointer never taken
 };
@@ -96,9 +96,12 @@ struct Field
     std::uint16_t wide;
     std::uint16_t narrow;
     RecordId target = RecordId::none;
-    std::uint16_t countAt = 0; // count, flag or selector; for texts the number of them
+    std::uint16_t texts = 0;   // texts: how many stand one behind the other
+    std::uint16_t countAt = 0; // arrays: where their count stands, a number of countBytes
     std::uint8_t countBytes = 2;
-    std::uint8_t elementBytes = 0;
+    std::uint8_t elementBytes = 0; // values: the bytes of each
+    std::uint16_t flagAt = 0;      // recordIfFlag: the u32 that must be nonzero
+    std::uint16_t kindAt = 0;      // choice: the u16 that selects one of the cases
     std::span<const Case> cases = {};
 };
 
