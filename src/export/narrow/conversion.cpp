@@ -13,6 +13,16 @@ namespace {
 
 // Behind a record that can travel back to the host: the narrow record it was made from, then its own kind, so that
 // an adapter handed one of several records of the same size knows which it is.
+std::size_t backPointerOffset(std::size_t wideSize)
+{
+    return wideSize;
+}
+
+std::size_t kindOffset(std::size_t wideSize)
+{
+    return wideSize + kPointerBytes;
+}
+
 std::size_t behindRecord(const RecordLayout& layout)
 {
     return layout.backPointer ? kPointerBytes + kPointerBytes : 0;
@@ -111,8 +121,8 @@ std::byte* Conversion::convert(RecordId id, const void* narrow, ConversionContex
         std::memset(wide + field.wide, 0, pointersOf(field) * kPointerBytes);
     writeAt<std::uint16_t>(wide, 0, layout.wideSize);
     if (layout.backPointer) {
-        writeAt(wide, layout.wideSize, narrow);
-        writeAt(wide, layout.wideSize + kPointerBytes, id);
+        writeAt(wide, backPointerOffset(layout.wideSize), narrow);
+        writeAt(wide, kindOffset(layout.wideSize), id);
     }
 
     if (layout.before)
@@ -305,14 +315,20 @@ RecordId kindBehind(const void* wide, std::size_t wideSize) noexcept
 {
     if (!wide)
         return RecordId::none;
-    return readAt<RecordId>(static_cast<const std::byte*>(wide), wideSize + kPointerBytes);
+    return readAt<RecordId>(static_cast<const std::byte*>(wide), kindOffset(wideSize));
+}
+
+const void* narrowBehind(const void* wide, std::size_t wideSize) noexcept
+{
+    if (!wide)
+        return nullptr;
+    return readAt<const void*>(static_cast<const std::byte*>(wide), backPointerOffset(wideSize));
 }
 
 const void* narrowSourceOf(RecordId id, const void* wide) noexcept
 {
-    if (!wide || !layoutOf(id).backPointer)
-        return nullptr;
-    return readAt<const void*>(static_cast<const std::byte*>(wide), layoutOf(id).wideSize);
+    const RecordLayout& layout = layoutOf(id);
+    return layout.backPointer ? narrowBehind(wide, layout.wideSize) : nullptr;
 }
 
 } // namespace qpe

@@ -105,7 +105,9 @@ std::byte* convertRecord(RecordId id, const void* narrow, ConversionContext cont
 // The kind of a wide record of wideSize bytes that has a back pointer; none for null.
 RecordId kindBehind(const void* wide, std::size_t wideSize) noexcept;
 
-// The narrow record that a wide record with a back pointer was made from; null for null.
+// The narrow record that a wide record of wideSize bytes with a back pointer was made from; null for null.
+const void* narrowBehind(const void* wide, std::size_t wideSize) noexcept;
+// The same for a wide record of the given kind; null also for a kind without a back pointer.
 const void* narrowSourceOf(RecordId id, const void* wide) noexcept;
 
 // Zero-fills a wide record and sets its size word.

@@ -6,6 +6,7 @@
 #include "foundation/owners.h"
 
 #include <memory>
+#include <tuple>
 
 namespace qpe {
 
@@ -13,56 +14,12 @@ namespace {
 
 constexpr std::uint32_t kNotAvailable = static_cast<std::uint32_t>(toInt(Status::notAvailable));
 constexpr std::uint32_t kNotConverted = static_cast<std::uint32_t>(toInt(Status::outOfMemory));
-constexpr std::size_t kSmallRecord = 40;  // QPEHostRecord40a, 40b and 40c
-constexpr std::size_t kLargeRecord = 144; // QPEHostRecord144a and 144b
+constexpr std::size_t kSmallRecord = 40;
+constexpr std::size_t kLargeRecord = 144;
 
 a2wConverter& bridgeOf(void* context)
 {
     return *static_cast<a2wConverter*>(context);
-}
-
-// The narrow record behind a wide record of the given size that the bridge made.
-void* narrowBehind(const void* wide, std::size_t wideSize)
-{
-    return wide ? const_cast<void*>(readAt<const void*>(static_cast<const std::byte*>(wide), wideSize)) : nullptr;
-}
-
-void* narrowOf40(const void* wide)
-{
-    return narrowBehind(wide, kSmallRecord);
-}
-
-void* narrowOf144(const void* wide)
-{
-    return narrowBehind(wide, kLargeRecord);
-}
-
-template <typename Narrow, typename Wide>
-Narrow* sourceOf(RecordId id, Wide* wide)
-{
-    return static_cast<Narrow*>(const_cast<void*>(narrowSourceOf(id, wide)));
-}
-
-enum class Keep
-{
-    cached,
-    handedOver,
-};
-
-// Converts the host's result into *out when the host succeeded and gave one.
-template <typename Narrow, typename Wide>
-std::uint32_t handOut(a2wConverter& bridge, std::uint32_t status, const Narrow* narrow, Wide** out, RecordId id,
-                      Keep keep, const void* second = nullptr)
-{
-    if (status != 0 || !narrow)
-        return status;
-    std::byte* wide = convertRecord(id, narrow, {.second = second});
-    if (!wide)
-        return kNotConverted;
-    if (keep == Keep::cached)
-        bridge.keepResult(id, wide);
-    *out = reinterpret_cast<Wide*>(wide);
-    return status;
 }
 
 // The host's job record of the current job, or of the outer one.
@@ -80,196 +37,184 @@ auto hostEntry(a2wConverter& bridge, Job job, void*& hostContext)
     return host ? host->*Entry : nullptr;
 }
 
-// ---- Adapters, by offset --------------------------------------------------------------------------------------------
-std::uint32_t stub(void*)
+// ---- The records an adapter carries ---------------------------------------------------------------------------------
+template <typename NarrowRecord, RecordId Id>
+struct KindIs
 {
-    return 0;
-}
+    using Narrow = NarrowRecord;
+    static constexpr RecordId id = Id;
+};
 
-template <auto Entry>
-std::uint32_t pass(void* context, void* argument1, void* argument2, void* argument3)
+// The narrow form and the kind of each wide record that an adapter takes or gives; a record of one of several kinds
+// comes untyped.
+struct Kinds
 {
-    void* host = nullptr;
-    const auto callback = hostEntry<Entry>(bridgeOf(context), Job::current, host);
-    return callback ? callback(host, argument1, argument2, argument3) : kNotAvailable;
-}
+    static KindIs<void, RecordId::none> of(void*);
+    static KindIs<QPEHostRecord40bA, RecordId::HostRecord40b> of(QPEHostRecord40b*);
+    static KindIs<QPEHostRecord64cA, RecordId::HostRecord64c> of(QPEHostRecord64c*);
+    static KindIs<QPEHostRecord72bA, RecordId::HostRecord72b> of(QPEHostRecord72b*);
+    static KindIs<QPEHostRecord96A, RecordId::HostRecord96> of(QPEHostRecord96*);
+    static KindIs<QPEHostRecord104A, RecordId::HostRecord104> of(QPEHostRecord104*);
+    static KindIs<QPEHostRecord120aA, RecordId::HostRecord120a> of(QPEHostRecord120a*);
+    static KindIs<QPEHostRecord120bA, RecordId::HostRecord120b> of(QPEHostRecord120b*);
+    static KindIs<QPEHostRecord136A, RecordId::HostRecord136> of(QPEHostRecord136*);
+    static KindIs<QPEHostRecord144bA, RecordId::HostRecord144b> of(QPEHostRecord144b*);
+    static KindIs<QPEHostRecord216A, RecordId::HostRecord216> of(QPEHostRecord216*);
+};
 
-std::uint32_t output(void* context, std::uint32_t reserved, std::uint16_t length, std::uint16_t* written,
-                     const void* data)
-{
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::outputCallback>(bridgeOf(context), Job::current, host);
-    return callback ? callback(host, reserved, length, written, data) : kNotAvailable;
-}
+template <typename Wide>
+using Kind = decltype(Kinds::of(static_cast<Wide*>(nullptr)));
 
-std::uint32_t values88(void* context, std::uint32_t value1, std::uint32_t value2, std::uint32_t value3)
-{
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback88>(bridgeOf(context), Job::current, host);
-    return callback ? callback(host, value1, value2, value3) : kNotAvailable;
-}
+// ---- The arguments of an adapter ------------------------------------------------------------------------------------
+// Each kind of argument names the wide type that the exporter passes and gives the host its narrow form.
 
-std::uint32_t record64c104(void* context, QPEHostRecord64c* source, void* argument)
+// What an argument may need to know of its call: the bridge, and the record the call is about (its first argument)
+// in both forms; null where the first argument is no record.
+struct Call
 {
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback104>(bridgeOf(context), Job::current, host);
-    return callback ? callback(host, sourceOf<QPEHostRecord64cA>(RecordId::HostRecord64c, source), argument)
-                    : kNotAvailable;
-}
+    a2wConverter& bridge;
+    const void* wideRecord;
+    const void* hostRecord;
+};
 
-std::uint32_t get120a112(void* context, void* source40, QPEHostRecord120a** result)
+// The base of every kind of argument: nothing to prepare, and the host's status stands.
+struct Argument
 {
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback112>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    QPEHostRecord120aA* narrow = nullptr;
-    const std::uint32_t status = callback(host, narrowOf40(source40), &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord120a, Keep::cached);
-}
+    const void* wideRecord() const { return nullptr; }
+    const void* hostRecord() const { return nullptr; }
+    bool prepare(const Call&) { return true; }
+    std::uint32_t finish(const Call&, std::uint32_t status) { return status; }
+};
 
-std::uint32_t record40120(void* context, void* source40, void* argument)
+// An argument the host gets as it is.
+template <typename T>
+struct Same : Argument
 {
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback120>(bridgeOf(context), Job::current, host);
-    return callback ? callback(host, narrowOf40(source40), argument) : kNotAvailable;
-}
+    using Wide = T;
+    explicit Same(T value) : value(value) {}
+    T toHost() const { return value; }
+    T value;
+};
 
-// The argument is a text when the 40-byte record is an element record whose own element says so; the other 40-byte
-// records hold no such element.
-bool argumentIsText(const void* source40)
+// A wide record that the bridge made: the host gets the narrow record behind it. A 40- or 144-byte record may be of
+// one of several kinds (QPEHostRecord40a, 40b and 40c; QPEHostRecord144a and 144b) and comes untyped.
+template <typename WideRecord, std::size_t WideSize = sizeof(WideRecord)>
+struct Source : Argument
 {
-    if (kindBehind(source40, kSmallRecord) != RecordId::HostRecord40a)
-        return false;
-    return IsTextKind(static_cast<const QPEHostRecord40a*>(source40)->record32);
-}
+    using Wide = WideRecord*;
+    using Narrow = typename Kind<WideRecord>::Narrow;
+    explicit Source(Wide record) : record(record) {}
+    const void* wideRecord() const { return record; }
+    const void* hostRecord() const { return toHost(); }
+    Narrow* toHost() const { return static_cast<Narrow*>(const_cast<void*>(narrowBehind(record, WideSize))); }
+    Wide record;
+};
+using Source40 = Source<void, kSmallRecord>;
+using Source144 = Source<void, kLargeRecord>;
 
-std::uint32_t get120a128(void* context, void* source40, QPEHostRecord72b* source, std::uint32_t value, void* argument,
-                         QPEHostRecord120a** result)
+// A value that the host gets as a narrow text when the 40-byte record of the call is an element record whose own
+// element says it is a text (the other 40-byte records hold no such element), and as it is otherwise.
+struct ValueOfElement : Argument
 {
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback128>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    BlockOwner<char> narrowText;
-    void* hostArgument = argument;
-    if (argumentIsText(source40)) {
+    using Wide = void*;
+    explicit ValueOfElement(void* value) : value(value) {}
+    bool prepare(const Call& call)
+    {
+        if (kindBehind(call.wideRecord, kSmallRecord) != RecordId::HostRecord40a ||
+            !IsTextKind(static_cast<const QPEHostRecord40a*>(call.wideRecord)->record32))
+            return true;
         char* converted = nullptr;
-        if (!W2AString(&bridge, static_cast<const wchar_t*>(argument), &converted))
-            return kNotConverted;
-        narrowText.reset(converted);
-        hostArgument = converted;
+        if (!W2AString(&call.bridge, static_cast<const wchar_t*>(value), &converted))
+            return false;
+        text.reset(converted);
+        return true;
     }
-    QPEHostRecord120aA* narrow = nullptr;
-    const std::uint32_t status =
-        callback(host, narrowOf40(source40), sourceOf<QPEHostRecord72bA>(RecordId::HostRecord72b, source), value,
-                 hostArgument, &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord120a, Keep::cached);
-}
+    void* toHost() const { return text ? text.get() : value; }
+    void* value;
+    BlockOwner<char> text;
+};
 
-template <auto Entry>
-std::uint32_t get104(void* context, void* source144, QPEHostRecord104** result)
+// What becomes of the host's result once it is converted.
+enum class Keep
 {
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<Entry>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    void* narrowSource = narrowOf144(source144);
-    QPEHostRecord104A* narrow = nullptr;
-    const std::uint32_t status = callback(host, narrowSource, &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord104, Keep::cached, narrowSource);
-}
-
-std::uint32_t record96144(void* context, QPEHostRecord96* source, void* argument)
-{
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback144>(bridgeOf(context), Job::current, host);
-    return callback ? callback(host, sourceOf<QPEHostRecord96A>(RecordId::HostRecord96, source), argument)
-                    : kNotAvailable;
-}
+    cached,     // the bridge keeps it until the next of its kind
+    handedOver, // the exporter owns it
+};
 
 enum class HostResult
 {
     kept,     // the host keeps its result
-    released, // the host's result is the module's to release
+    released, // the host's result is the module's to release, with the module's allocator
 };
 
-template <auto Entry, HostResult Release>
-std::uint32_t get144b(void* context, void* source144, QPEHostRecord144b** result)
+// How a result is converted: alone, or together with the narrow record of the call.
+enum class With
 {
-    *result = nullptr;
+    alone,
+    source,
+};
+
+struct ResultRule
+{
+    Keep keep;
+    HostResult host = HostResult::kept;
+    With with = With::alone;
+};
+
+// The slot of the host's result. It is null until the host succeeds and gives a record, which then comes back wide.
+template <typename WideRecord, ResultRule Rule>
+struct Result : Argument
+{
+    using Wide = WideRecord**;
+    using Narrow = typename Kind<WideRecord>::Narrow;
+    explicit Result(Wide out) : out(out) { *out = nullptr; }
+    Narrow** toHost() { return &narrow; }
+    std::uint32_t finish(const Call& call, std::uint32_t status)
+    {
+        UniqueMalloc<Narrow> released(Rule.host == HostResult::released && status == 0 ? narrow : nullptr);
+        if (status != 0 || !narrow)
+            return status;
+        const void* second = Rule.with == With::source ? call.hostRecord : nullptr;
+        std::byte* record = convertRecord(Kind<WideRecord>::id, narrow, {.second = second});
+        if (!record)
+            return kNotConverted;
+        if (Rule.keep == Keep::cached)
+            call.bridge.keepResult(Kind<WideRecord>::id, record);
+        *out = reinterpret_cast<WideRecord*>(record);
+        return status;
+    }
+    Wide out;
+    Narrow* narrow = nullptr;
+};
+
+// ---- Adapters -------------------------------------------------------------------------------------------------------
+// One adapter for an entry of the current job: the host's callback at the same offset, with the host's context and
+// the narrow form of each argument; a host without that callback is not called.
+template <auto Entry, typename... Arguments>
+std::uint32_t adapt(void* context, typename Arguments::Wide... wide)
+{
     a2wConverter& bridge = bridgeOf(context);
+    std::tuple<Arguments...> arguments{Arguments(wide)...};
     void* host = nullptr;
     const auto callback = hostEntry<Entry>(bridge, Job::current, host);
     if (!callback)
         return kNotAvailable;
-    QPEHostRecord144bA* narrow = nullptr;
-    const std::uint32_t status = callback(host, narrowOf144(source144), &narrow);
-    // The host made a result that it leaves to the module with the module's allocator.
-    UniqueMalloc<QPEHostRecord144bA> released;
-    if (Release == HostResult::released && status == 0)
-        released.reset(narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord144b, Keep::handedOver);
+    const auto& first = std::get<0>(arguments);
+    const Call call{bridge, first.wideRecord(), first.hostRecord()};
+    return std::apply(
+        [&](Arguments&... each) {
+            if (!(each.prepare(call) && ...))
+                return kNotConverted;
+            std::uint32_t status = callback(host, each.toHost()...);
+            ((status = each.finish(call, status)), ...);
+            return status;
+        },
+        arguments);
 }
 
-std::uint32_t get120b160(void* context, QPEHostRecord120b* source, QPEHostRecord120b** result)
+std::uint32_t stub(void*)
 {
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback160>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    QPEHostRecord120bA* narrow = nullptr;
-    const std::uint32_t status =
-        callback(host, sourceOf<QPEHostRecord120bA>(RecordId::HostRecord120b, source), &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord120b, Keep::handedOver);
-}
-
-std::uint32_t get72b168(void* context, QPEHostRecord72b* source, std::uint32_t value, QPEHostRecord72b** result)
-{
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback168>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    QPEHostRecord72bA* narrow = nullptr;
-    const std::uint32_t status =
-        callback(host, sourceOf<QPEHostRecord72bA>(RecordId::HostRecord72b, source), value, &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord72b, Keep::cached);
-}
-
-std::uint32_t get216176(void* context, QPEHostRecord216* source, QPEHostRecord216** result)
-{
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback176>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    QPEHostRecord216A* narrow = nullptr;
-    const std::uint32_t status = callback(host, sourceOf<QPEHostRecord216A>(RecordId::HostRecord216, source), &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord216, Keep::cached);
-}
-
-std::uint32_t get136184(void* context, QPEHostRecord136* source, QPEHostRecord136** result)
-{
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback184>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    QPEHostRecord136A* narrow = nullptr;
-    const std::uint32_t status = callback(host, sourceOf<QPEHostRecord136A>(RecordId::HostRecord136, source), &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord136, Keep::cached);
+    return 0;
 }
 
 // The host starts a job of its own inside the current one: its per-handle calls on the narrow handle reach the
@@ -282,38 +227,11 @@ std::uint32_t nested192(void* context, void* source40, QPEExportHandle handle)
     if (!callback)
         return kNotAvailable;
     bridge.beginNested(handle);
-    const std::uint32_t status = callback(host, narrowOf40(source40), reinterpret_cast<QPEExportHandle>(&bridge));
+    const std::uint32_t status =
+        callback(host, Source40(source40).toHost(), reinterpret_cast<QPEExportHandle>(&bridge));
     if (status != 0)
         bridge.setNested(false);
     return status;
-}
-
-std::uint32_t get72b232(void* context, QPEHostRecord72b* source, std::uint32_t value, QPEHostRecord72b** result,
-                        std::uint32_t value2)
-{
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback232>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    QPEHostRecord72bA* narrow = nullptr;
-    const std::uint32_t status =
-        callback(host, sourceOf<QPEHostRecord72bA>(RecordId::HostRecord72b, source), value, &narrow, value2);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord72b, Keep::cached);
-}
-
-std::uint32_t get40b256(void* context, void* source40, QPEHostRecord40b** result)
-{
-    *result = nullptr;
-    a2wConverter& bridge = bridgeOf(context);
-    void* host = nullptr;
-    const auto callback = hostEntry<&QPEJobInfoA::callback256>(bridge, Job::current, host);
-    if (!callback)
-        return kNotAvailable;
-    QPEHostRecord40bA* narrow = nullptr;
-    const std::uint32_t status = callback(host, narrowOf40(source40), &narrow);
-    return handOut(bridge, status, narrow, result, RecordId::HostRecord40b, Keep::cached);
 }
 
 std::uint32_t text264(void* context, void* source40, const wchar_t** result)
@@ -327,7 +245,7 @@ std::uint32_t text264(void* context, void* source40, const wchar_t** result)
     const bool wasNested = bridge.nested();
     bridge.setNested(true);
     const char* narrow = nullptr;
-    const std::uint32_t status = callback(host, narrowOf40(source40), &narrow);
+    const std::uint32_t status = callback(host, Source40(source40).toHost(), &narrow);
     bridge.setNested(wasNested);
     if (status != 0 || !narrow)
         return status;
@@ -339,42 +257,56 @@ std::uint32_t text264(void* context, void* source40, const wchar_t** result)
 
 void FillWideJobCallbacks(QPEJobInfo* wide, a2wConverter* bridge, HDC deviceContext)
 {
+    using Any = Same<void*>;
+    using U32 = Same<std::uint32_t>;
+    using Cached120a = Result<QPEHostRecord120a, ResultRule{Keep::cached}>;
+    using Cached104 = Result<QPEHostRecord104, ResultRule{.keep = Keep::cached, .with = With::source}>;
+    using Cached72b = Result<QPEHostRecord72b, ResultRule{Keep::cached}>;
+
     *wide = QPEJobInfo{};
     wide->structSize = sizeof(QPEJobInfo);
     wide->context = bridge;
     wide->deviceContext = deviceContext;
     wide->callback24 = stub;
-    wide->callback32 = pass<&QPEJobInfoA::callback32>;
+    wide->callback32 = adapt<&QPEJobInfoA::callback32, Any, Any, Any>;
     wide->callback40 = stub;
     wide->callback48 = stub;
     wide->callback56 = stub;
     wide->callback64 = stub;
     wide->callback72 = stub;
-    wide->outputCallback = output;
-    wide->callback88 = values88;
+    wide->outputCallback =
+        adapt<&QPEJobInfoA::outputCallback, U32, Same<std::uint16_t>, Same<std::uint16_t*>, Same<const void*>>;
+    wide->callback88 = adapt<&QPEJobInfoA::callback88, U32, U32, U32>;
     wide->callback96 = stub;
-    wide->callback104 = record64c104;
-    wide->callback112 = get120a112;
-    wide->callback120 = record40120;
-    wide->callback128 = get120a128;
-    wide->callback136 = get104<&QPEJobInfoA::callback136>;
-    wide->callback144 = record96144;
-    wide->callback152 = get144b<&QPEJobInfoA::callback152, HostResult::kept>;
-    wide->callback160 = get120b160;
-    wide->callback168 = get72b168;
-    wide->callback176 = get216176;
-    wide->callback184 = get136184;
+    wide->callback104 = adapt<&QPEJobInfoA::callback104, Source<QPEHostRecord64c>, Any>;
+    wide->callback112 = adapt<&QPEJobInfoA::callback112, Source40, Cached120a>;
+    wide->callback120 = adapt<&QPEJobInfoA::callback120, Source40, Any>;
+    wide->callback128 =
+        adapt<&QPEJobInfoA::callback128, Source40, Source<QPEHostRecord72b>, U32, ValueOfElement, Cached120a>;
+    wide->callback136 = adapt<&QPEJobInfoA::callback136, Source144, Cached104>;
+    wide->callback144 = adapt<&QPEJobInfoA::callback144, Source<QPEHostRecord96>, Any>;
+    wide->callback152 =
+        adapt<&QPEJobInfoA::callback152, Source144, Result<QPEHostRecord144b, ResultRule{Keep::handedOver}>>;
+    wide->callback160 = adapt<&QPEJobInfoA::callback160, Source<QPEHostRecord120b>,
+                              Result<QPEHostRecord120b, ResultRule{Keep::handedOver}>>;
+    wide->callback168 = adapt<&QPEJobInfoA::callback168, Source<QPEHostRecord72b>, U32, Cached72b>;
+    wide->callback176 =
+        adapt<&QPEJobInfoA::callback176, Source<QPEHostRecord216>, Result<QPEHostRecord216, ResultRule{Keep::cached}>>;
+    wide->callback184 =
+        adapt<&QPEJobInfoA::callback184, Source<QPEHostRecord136>, Result<QPEHostRecord136, ResultRule{Keep::cached}>>;
     wide->callback192 = nested192;
-    wide->callback200 = pass<&QPEJobInfoA::callback200>;
+    wide->callback200 = adapt<&QPEJobInfoA::callback200, Any, Any, Any>;
     wide->callback208 = stub;
-    wide->callback216 = get144b<&QPEJobInfoA::callback216, HostResult::released>;
+    wide->callback216 =
+        adapt<&QPEJobInfoA::callback216, Source144,
+              Result<QPEHostRecord144b, ResultRule{.keep = Keep::handedOver, .host = HostResult::released}>>;
     wide->callback224 = stub;
-    wide->callback232 = get72b232;
+    wide->callback232 = adapt<&QPEJobInfoA::callback232, Source<QPEHostRecord72b>, U32, Cached72b, U32>;
     wide->callback240 = stub;
     wide->callback248 = stub;
-    wide->callback256 = get40b256;
+    wide->callback256 = adapt<&QPEJobInfoA::callback256, Source40, Result<QPEHostRecord40b, ResultRule{Keep::cached}>>;
     wide->callback264 = text264;
-    wide->callback272 = get104<&QPEJobInfoA::callback272>;
+    wide->callback272 = adapt<&QPEJobInfoA::callback272, Source144, Cached104>;
 }
 
 } // namespace qpe
