@@ -65,6 +65,16 @@ Shadow shadowOf(IPageFormat& format)
     return shadow;
 }
 
+// The format's border and the number of its sides; a format without a border gives none, and no count.
+ComPtr<IPageBorder> borderOf(IPageFormat& format, std::uint32_t* sideCount)
+{
+    ComPtr<IPageBorder> border;
+    checkHr(format.getBorder(&border));
+    if (border)
+        checkHr(border->getSideCount(sideCount));
+    return border;
+}
+
 // The words of an open frame paragraph that place it: its position on the horizontal page that begins at xOffset,
 // its size and, with a format, its borders and shading.
 void writeFramePlace(RTFPageFormatter& out, IPageFormat* format, const FrameRect& frame, Twips xOffset)
@@ -180,12 +190,10 @@ Status RTFPageFormatter::growFrameForBorders(IPageFormat* format, Twips* width, 
         required(x);
         required(y);
         const Shadow shadow = shadowOf(*format);
-        ComPtr<IPageBorder> border;
-        checkHr(format->getBorder(&border));
+        std::uint32_t sideCount = 0;
+        const ComPtr<IPageBorder> border = borderOf(*format, &sideCount);
         if (!border)
             return;
-        std::uint32_t sideCount = 0;
-        checkHr(border->getSideCount(&sideCount));
         if (sideCount != QPE_BORDER_SIDE_COUNT)
             fail(Status::badArgument);
         std::array<ComPtr<IPageLine>, QPE_BORDER_SIDE_COUNT> sides;
@@ -232,12 +240,10 @@ Status RTFPageFormatter::writeFrameBorders(IPageFormat* format)
 {
     return guarded([&] {
         required(format);
-        ComPtr<IPageBorder> border;
-        checkHr(format->getBorder(&border));
+        std::uint32_t sideCount = 0;
+        const ComPtr<IPageBorder> border = borderOf(*format, &sideCount);
         if (!border)
             return;
-        std::uint32_t sideCount = 0;
-        checkHr(border->getSideCount(&sideCount));
         const bool shadowOn = shadowOf(*format).on != 0;
         if (sideCount != QPE_BORDER_SIDE_COUNT)
             fail(Status::badArgument);
