@@ -289,23 +289,35 @@ void before144b(Conversion&, const Readable& source, std::byte* wide, Conversion
 // ---- The table ------------------------------------------------------------------------------------------------------
 constexpr bool kBackPointer = true;
 
+// What a record that does not fit its fields alone has besides them.
+struct Besides
+{
+    bool backPointer = false;
+    std::uint16_t trailer = 0;
+    std::span<const Move> moves = {};
+    std::span<const SizeGate> gates = {};
+    ConvertHook before = nullptr;
+    ConvertHook after = nullptr;
+    ReleaseHook release = nullptr;
+};
+
+template <typename Wide, typename Narrow>
+constexpr RecordLayout irregular(RecordId id, std::span<const Field> fields, Besides more)
+{
+    return {id,         sizeof(Narrow), sizeof(Wide), more.backPointer, more.trailer, fields,
+            more.moves, more.gates,     more.before,  more.after,       more.release};
+}
+
+// A record of fields alone, whose bytes stand at the same offsets in both forms.
 template <typename Wide, typename Narrow = Wide>
 constexpr RecordLayout plain(RecordId id, std::span<const Field> fields, bool backPointer = false)
 {
-    return {id, sizeof(Narrow), sizeof(Wide), backPointer, 0, fields, {}};
+    return irregular<Wide, Narrow>(id, fields, {.backPointer = backPointer});
 }
 
 constexpr std::array<RecordLayout, static_cast<std::size_t>(RecordId::count)> kLayouts = {{
-    {FormatInitInfo,
-     sizeof(QPEFormatInitInfoA),
-     sizeof(QPEFormatInitInfo),
-     false,
-     0,
-     fieldsInit,
-     movesInit,
-     {},
-     initBefore,
-     initAfter},
+    irregular<QPEFormatInitInfo, QPEFormatInitInfoA>(FormatInitInfo, fieldsInit,
+                                                     {.moves = movesInit, .before = initBefore, .after = initAfter}),
     plain<QPEHostRecord32a>(HostRecord32a, fields32a),
     plain<QPEHostRecord32b>(HostRecord32b, fields32b),
     plain<QPEHostRecord32c>(HostRecord32c, fields32c),
@@ -321,43 +333,29 @@ constexpr std::array<RecordLayout, static_cast<std::size_t>(RecordId::count)> kL
     plain<QPEHostRecord48b>(HostRecord48b, fields48b),
     plain<QPEHostRecord48c>(HostRecord48c, fields48c),
     plain<QPEHostRecord48d>(HostRecord48d, fields48d),
-    {HostRecord48e, sizeof(QPEHostRecord48eA), sizeof(QPEHostRecord48e), false, 0, fields48e, {}, gates48e, before48e},
+    irregular<QPEHostRecord48e, QPEHostRecord48eA>(HostRecord48e, fields48e, {.gates = gates48e, .before = before48e}),
     plain<QPEHostRecord48f>(HostRecord48f, fields48f),
     plain<QPEHostRecord56a>(HostRecord56a, fields56a),
     plain<QPEHostRecord56b>(HostRecord56b, fields56b),
-    {HostRecord56c,
-     sizeof(QPEHostRecord56cA),
-     sizeof(QPEHostRecord56c),
-     false,
-     0,
-     fields56c,
-     {},
-     gates56c,
-     before56c,
-     after56c,
-     release56c},
+    irregular<QPEHostRecord56c, QPEHostRecord56cA>(
+        HostRecord56c, fields56c, {.gates = gates56c, .before = before56c, .after = after56c, .release = release56c}),
     plain<QPEHostRecord56d>(HostRecord56d, fields56d),
     plain<QPEHostRecord64a>(HostRecord64a, fields64a),
     plain<QPEHostRecord64b>(HostRecord64b, fields64b),
     plain<QPEHostRecord64c>(HostRecord64c, fields64c, kBackPointer),
-    {HostRecord72a, sizeof(QPEHostRecord72aA), sizeof(QPEHostRecord72a), false, kKeptValueBytes, fields72a, {}},
+    irregular<QPEHostRecord72a, QPEHostRecord72aA>(HostRecord72a, fields72a, {.trailer = kKeptValueBytes}),
     plain<QPEHostRecord72b>(HostRecord72b, fields72b, kBackPointer),
-    {HostRecord96, sizeof(QPEHostRecord96A), sizeof(QPEHostRecord96), kBackPointer, 0, fields96, moves96, {}, before96},
-    {HostRecord104, sizeof(QPEHostRecord104A), sizeof(QPEHostRecord104), false, 0, fields104, {}, {}, before104},
+    irregular<QPEHostRecord96, QPEHostRecord96A>(HostRecord96, fields96,
+                                                 {.backPointer = kBackPointer, .moves = moves96, .before = before96}),
+    irregular<QPEHostRecord104, QPEHostRecord104A>(HostRecord104, fields104, {.before = before104}),
     plain<QPEHostRecord112>(HostRecord112, fields112),
     plain<QPEHostRecord120a>(HostRecord120a, fields120a),
     plain<QPEHostRecord120b>(HostRecord120b, fields120b, kBackPointer),
     plain<QPEHostRecord136>(HostRecord136, fields136, kBackPointer),
-    {HostRecord144a, sizeof(QPEHostRecord144aA), sizeof(QPEHostRecord144a), kBackPointer, 0, fields144a, {}, gates144a},
-    {HostRecord144b,
-     sizeof(QPEHostRecord144bA),
-     sizeof(QPEHostRecord144b),
-     kBackPointer,
-     0,
-     fields144b,
-     moves144b,
-     {},
-     before144b},
+    irregular<QPEHostRecord144a, QPEHostRecord144aA>(HostRecord144a, fields144a,
+                                                     {.backPointer = kBackPointer, .gates = gates144a}),
+    irregular<QPEHostRecord144b, QPEHostRecord144bA>(
+        HostRecord144b, fields144b, {.backPointer = kBackPointer, .moves = moves144b, .before = before144b}),
     plain<QPEHostRecord160>(HostRecord160, fields160),
     plain<QPEHostRecord192>(HostRecord192, fields192),
     plain<QPEHostRecord216, QPEHostRecord216A>(HostRecord216, fields216, kBackPointer),
