@@ -29,6 +29,16 @@ bool convertName(const char* name, wchar_t* out, DWORD flags)
     return true;
 }
 
+// A new zero-filled narrow record as large as the wide one says it is, and at least knownSize, with its size word set.
+template <typename Narrow, typename Wide>
+BlockOwner<Narrow> narrowRecordFor(const Wide* wide, std::size_t knownSize)
+{
+    const std::size_t size = std::max<std::size_t>(recordSize(wide), knownSize);
+    BlockOwner<Narrow> record(reinterpret_cast<Narrow*>(allocateBlock(size)));
+    record->structSize = static_cast<std::uint16_t>(size);
+    return record;
+}
+
 } // namespace
 
 DEVMODEW* A2WDevMode(const DEVMODEA* narrow) noexcept
@@ -84,9 +94,7 @@ QPEFileTypeA* W2AFileType(const QPEFileType* wide) noexcept
     if (!wide)
         return nullptr;
     try {
-        const std::size_t size = std::max<std::size_t>(recordSize(wide), kFileTypeSize);
-        BlockOwner<QPEFileTypeA> entry(reinterpret_cast<QPEFileTypeA*>(allocateBlock(size)));
-        entry->structSize = static_cast<std::uint16_t>(size);
+        BlockOwner<QPEFileTypeA> entry = narrowRecordFor<QPEFileTypeA>(wide, kFileTypeSize);
         entry->value4 = fieldOr(wide, &QPEFileType::value4, 0);
         const struct
         {
@@ -115,9 +123,7 @@ QPEFileTypeListA* W2AFileTypeList(a2wConverter* /*bridge*/, const QPEFileTypeLis
     if (!wide)
         return nullptr;
     try {
-        const std::size_t size = std::max<std::size_t>(recordSize(wide), kFileTypeListSize);
-        BlockOwner<QPEFileTypeListA> list(reinterpret_cast<QPEFileTypeListA*>(allocateBlock(size)));
-        list->structSize = static_cast<std::uint16_t>(size);
+        BlockOwner<QPEFileTypeListA> list = narrowRecordFor<QPEFileTypeListA>(wide, kFileTypeListSize);
         list->count = fieldOr(wide, &QPEFileTypeList::count, 0);
         QPEFileType** entries = fieldOr(wide, &QPEFileTypeList::fileTypes, nullptr);
         if (list->count != 0 && entries) {
