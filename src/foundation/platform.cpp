@@ -1,5 +1,6 @@
 // Which platform the module runs on, read once, and the code page that follows from it.
 
+#include "foundation/platform_state.h"
 #include "foundation/syscalls.h"
 #include "foundation/text.h"
 
@@ -8,19 +9,11 @@
 
 namespace qpe {
 
-namespace {
+namespace detail {
 
 static_assert(sizeof(OSVERSIONINFOA) == 148);
 
-struct Platform
-{
-    OSVERSIONINFOA version{};
-    // Fixed when the module loads; the first set of choosers branches on it.
-    bool win9x = false;
-    UINT conversionCodePage = CP_ACP;
-};
-
-void derive(Platform& platform)
+void DerivePlatform(Platform& platform)
 {
     const auto& v = platform.version;
     platform.win9x = v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS;
@@ -28,26 +21,34 @@ void derive(Platform& platform)
     platform.conversionCodePage = win9xMajor5 ? CP_THREAD_ACP : CP_ACP;
 }
 
-Platform readPlatform()
+Platform ReadPlatform()
 {
     Platform platform;
     platform.version.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
     GetVersionExA(&platform.version);
-    derive(platform);
+    DerivePlatform(platform);
     return platform;
 }
 
-Platform& platform()
+Platform& CurrentPlatform()
 {
-    static Platform state = readPlatform();
+    static Platform state = ReadPlatform();
     return state;
 }
 
-// Makes the platform known when the module loads, as the choosers expect.
-[[maybe_unused]] const bool loaded = (platform(), true);
+} // namespace detail
 
-// -1 not yet tested, else 0 or 1.
-std::atomic<int> windowsNT{-1};
+namespace {
+
+using detail::CurrentPlatform;
+
+// Makes the platform known when the module loads, as the choosers expect.
+[[maybe_unused]] const bool loaded = (CurrentPlatform(), true);
+
+detail::Platform& platform()
+{
+    return CurrentPlatform();
+}
 
 } // namespace
 
@@ -80,6 +81,7 @@ UINT ConversionCodePage()
 
 bool IsWindowsNT()
 {
+    std::atomic_ref<int> windowsNT(platform().windowsNT);
     int known = windowsNT.load();
     if (known < 0) {
         char expanded[260] = {};
@@ -88,20 +90,6 @@ bool IsWindowsNT()
         windowsNT.store(known);
     }
     return known == 1;
-}
-
-void SetPlatformForTesting(DWORD platformId, DWORD majorVersion)
-{
-    auto& state = platform();
-    state.version.dwPlatformId = platformId;
-    state.version.dwMajorVersion = majorVersion;
-    derive(state);
-}
-
-void ResetPlatformForTesting()
-{
-    platform() = readPlatform();
-    windowsNT.store(-1);
 }
 
 } // namespace qpe

@@ -21,11 +21,6 @@ bool IsPlatformWin9xMajor5();
 // Whether "%OS%" expands to exactly "Windows_NT"; computed on the first call.
 bool IsWindowsNT();
 
-// For tests: act as if GetVersionExA had reported this platform identifier and major version. The load-time flag and
-// the conversion code page follow. ResetPlatformForTesting goes back to the real platform and forgets the "OS" test.
-void SetPlatformForTesting(DWORD platformId, DWORD majorVersion);
-void ResetPlatformForTesting();
-
 namespace detail {
 // The platform flag fixed at load, on which the first set of choosers branches.
 bool Win9xAtLoad();

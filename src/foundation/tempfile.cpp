@@ -10,13 +10,13 @@
 
 namespace qpe {
 
+std::atomic<detail::SleepFunction> detail::tempFileSleep{&::Sleep};
+
 namespace {
 
 constexpr int kAttempts = 256;
 // The first failures retry at once; later ones pause, to spread out creators that keep colliding.
 constexpr int kFailuresWithoutPause = 10;
-
-std::atomic<detail::SleepFunction> sleepFunction{&::Sleep};
 
 // The module's own generator, one per thread and seeded once, so that the host's rand() state is left alone and
 // calls within one clock tick do not walk the same names.
@@ -35,7 +35,7 @@ std::uint32_t nextRandom()
 void pauseAfter(int failures)
 {
     if (failures > kFailuresWithoutPause)
-        sleepFunction.load()(50 + nextRandom() % 200);
+        detail::tempFileSleep.load()(50 + nextRandom() % 200);
 }
 
 int processId()
@@ -94,13 +94,6 @@ bool createUniqueFileA(const char* folder, const char* prefix, char* name, std::
 }
 
 } // namespace
-
-namespace detail {
-SleepFunction SetTempFileSleep(SleepFunction sleep)
-{
-    return sleepFunction.exchange(sleep ? sleep : &::Sleep);
-}
-} // namespace detail
 
 bool CreateUniqueTempFileA(const char* folder, const char* prefix, char* name, std::size_t nameSize)
 {

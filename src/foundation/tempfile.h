@@ -4,6 +4,7 @@
 
 #include "foundation/owners.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <windows.h>
@@ -22,9 +23,9 @@ bool CreateUniqueTempFileOpenA(const char* folder, const char* prefix, char* nam
 bool CreateUniqueTempDirectory(const wchar_t* folder, const wchar_t* prefix, wchar_t* name, std::size_t nameChars);
 
 namespace detail {
-// The pause between colliding attempts; tests replace it to count the pauses without waiting for them.
+// The pause between colliding attempts, Sleep; tests put another in its place to count the pauses without waiting.
 using SleepFunction = void (*)(DWORD milliseconds);
-SleepFunction SetTempFileSleep(SleepFunction sleep);
+extern std::atomic<SleepFunction> tempFileSleep;
 } // namespace detail
 
 // A temporary file stream, made on first use in the temporary folder (or a given one) under a unique name with the

@@ -4,6 +4,7 @@
 #include "foundation/syscalls.h"
 #include "scratch.h"
 #include "test_heap.h"
+#include "test_seams.h"
 
 #include <gtest/gtest.h>
 

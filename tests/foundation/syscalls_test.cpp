@@ -5,6 +5,7 @@
 #include "import_patch.h"
 #include "scratch.h"
 #include "strings.h"
+#include "test_seams.h"
 
 #include <gtest/gtest.h>
 

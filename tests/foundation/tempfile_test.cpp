@@ -3,6 +3,7 @@
 #include "foundation/syscalls.h"
 
 #include "scratch.h"
+#include "test_seams.h"
 
 #include <gtest/gtest.h>
 

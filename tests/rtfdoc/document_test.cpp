@@ -1,6 +1,7 @@
 #include "foundation/tempfile.h"
 #include "rtfdoc/encoder.h"
 #include "test_heap.h"
+#include "test_seams.h"
 #include "test_util.h"
 
 #include <algorithm>
