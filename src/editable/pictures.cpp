@@ -514,7 +514,7 @@ void CPictureHandler::dumpFetched(const Fetched& fetched) const
     }
     DibLayout layout;
     const std::size_t info =
-        checkDib(data, size, layout) == WinError::ok ? layout.infoBytes() : sizeof(BITMAPINFOHEADER);
+        checkDib(data, size, layout) == WinError::ok ? layout.pixelOffset : sizeof(BITMAPINFOHEADER);
     // The bytes as fetched behind a file header, also when the bitmap does not check out.
     BITMAPFILEHEADER header{};
     header.bfType = 0x4D42; // "BM"

@@ -51,9 +51,9 @@ struct DibLayout
     std::uint32_t colorCount = 0;     // entries present in the block
     std::uint32_t colorEntrySize = 0; // 3 (RGBTRIPLE) behind a core header, else 4 (RGBQUAD)
 
-    std::size_t stride = 0; // bytes of one stored row (0 for compressed pixels)
-    std::size_t pixelOffset = 0;
-    std::size_t pixelBytes = 0; // stride × rows, or the header's image size for compressed pixels
+    std::size_t stride = 0;      // bytes of one stored row (0 for compressed pixels)
+    std::size_t pixelOffset = 0; // bytes from the start of the block to the first pixel: header, masks, colour table
+    std::size_t pixelBytes = 0;  // stride × rows, or the header's image size for compressed pixels
 
     bool topDown() const { return height < 0; }
     // Run-length or embedded-codec pixels, which cannot be read row by row.
@@ -62,8 +62,6 @@ struct DibLayout
         return compression != DibCompression::rgb && compression != DibCompression::bitFields &&
                compression != DibCompression::alphaBitFields;
     }
-    // Bytes from the start of the block to the first pixel: header, masks and colour table.
-    std::size_t infoBytes() const { return pixelOffset; }
     std::size_t totalBytes() const { return pixelOffset + pixelBytes; }
 
     // The stored row that shows image row `fromTop` (0 = top of the picture).

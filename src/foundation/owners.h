@@ -108,6 +108,14 @@ inline void deleteMetaFile(HMETAFILE wmf)
 {
     DeleteMetaFile(wmf);
 }
+inline HENHMETAFILE closeEnhMetaFile(HDC dc)
+{
+    return CloseEnhMetaFile(dc);
+}
+inline HMETAFILE closeMetaFile(HDC dc)
+{
+    return CloseMetaFile(dc);
+}
 inline void globalFree(HGLOBAL block)
 {
     GlobalFree(block);
@@ -191,26 +199,30 @@ private:
     HGDIOBJ previous_;
 };
 
-// The device context of a metafile being recorded. finish() closes the recording and hands over the metafile; a
-// recording that is never finished is closed and its metafile deleted.
-class MetafileRecording
+// The device context of a metafile being recorded, standard or enhanced. finish() closes the recording and hands
+// over the metafile; a recording that is never finished is closed and its metafile deleted by its Owner.
+template <typename Owner, auto Close>
+class BasicMetafileRecording
 {
 public:
-    explicit MetafileRecording(HDC dc) noexcept : dc_(dc) {}
-    MetafileRecording(const MetafileRecording&) = delete;
-    MetafileRecording& operator=(const MetafileRecording&) = delete;
-    ~MetafileRecording()
+    explicit BasicMetafileRecording(HDC dc) noexcept : dc_(dc) {}
+    BasicMetafileRecording(const BasicMetafileRecording&) = delete;
+    BasicMetafileRecording& operator=(const BasicMetafileRecording&) = delete;
+    ~BasicMetafileRecording()
     {
         if (dc_)
-            DeleteMetaFile(CloseMetaFile(dc_));
+            const Owner abandoned(Close(dc_));
     }
     HDC get() const noexcept { return dc_; }
     explicit operator bool() const noexcept { return dc_ != nullptr; }
-    HMETAFILE finish() noexcept { return CloseMetaFile(std::exchange(dc_, nullptr)); }
+    typename Owner::Type finish() noexcept { return Close(std::exchange(dc_, nullptr)); }
 
 private:
     HDC dc_;
 };
+
+using MetafileRecording = BasicMetafileRecording<UniqueMetaFile, traits::closeMetaFile>;
+using EnhMetafileRecording = BasicMetafileRecording<UniqueEnhMetaFile, traits::closeEnhMetaFile>;
 
 // A locked global memory block; unlocks on destruction.
 template <typename T = void>

@@ -37,18 +37,10 @@ bool isStringType(DWORD type)
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-// Widens byteCount bytes (-1: up to the terminator) of narrow text into buffer of bufferChars characters, terminated;
-// the characters written without the terminator. A text that does not fit gives the empty string and 0.
+// Widens byteCount bytes (-1: up to the terminator) in the conversion code page; see WidenInto.
 int widenInto(const char* text, int byteCount, wchar_t* buffer, std::size_t bufferChars)
 {
-    if (bufferChars == 0)
-        return 0;
-    if (byteCount < 0)
-        byteCount = static_cast<int>(strnlen(text, INT_MAX));
-    const int room = static_cast<int>(std::min<std::size_t>(bufferChars - 1, INT_MAX));
-    const int n = byteCount == 0 ? 0 : MultiByteToWideChar(ConversionCodePage(), 0, text, byteCount, buffer, room);
-    buffer[std::max(n, 0)] = L'\0';
-    return std::max(n, 0);
+    return WidenInto(ConversionCodePage(), 0, text, byteCount, buffer, bufferChars);
 }
 
 LRESULT sendText(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -41,17 +41,10 @@ private:
     std::vector<char> bytes_;
 };
 
-// Widens a terminated narrow text into buffer; the characters written without the terminator. A text that does not
-// fit gives the empty string and 0.
+// Widens a terminated narrow text in CP_ACP; see WidenInto.
 int widenAcp(const char* text, wchar_t* buffer, std::size_t bufferChars, DWORD flags = 0)
 {
-    if (!buffer || bufferChars == 0)
-        return 0;
-    const int bytes = static_cast<int>(strnlen(text, INT_MAX));
-    const int room = static_cast<int>(std::min<std::size_t>(bufferChars - 1, INT_MAX));
-    const int n = bytes == 0 ? 0 : MultiByteToWideChar(CP_ACP, flags, text, bytes, buffer, room);
-    buffer[std::max(n, 0)] = L'\0';
-    return std::max(n, 0);
+    return WidenInto(CP_ACP, flags, text, -1, buffer, bufferChars);
 }
 
 wchar_t widenChar(char c)

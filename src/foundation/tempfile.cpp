@@ -174,22 +174,13 @@ BOOL deleteFile(const char* name)
     return DeleteFileA(name);
 }
 
-template <typename Char>
-void copyName(Char* to, const Char* from)
-{
-    std::size_t i = 0;
-    for (; from[i] && i + 1 < MAX_PATH; ++i)
-        to[i] = from[i];
-    to[i] = Char{};
-}
-
 } // namespace
 
 template <typename Char>
 CTempFileStream<Char>::CTempFileStream(bool deleteOnClose, const Char* folder) : deleteOnClose_(deleteOnClose)
 {
     if (folder)
-        copyName(folder_, folder);
+        SafeCopy(folder_, MAX_PATH, folder);
 }
 
 template <typename Char>
@@ -205,7 +196,7 @@ bool CTempFileStream<Char>::ensureOpen()
         return true;
     Char folder[MAX_PATH] = {};
     if (folder_[0])
-        copyName(folder, folder_);
+        SafeCopy(folder, MAX_PATH, folder_);
     else if (!tempFolder(folder)) {
         error_ = Error::noTempName;
         return false;

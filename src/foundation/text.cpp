@@ -153,6 +153,18 @@ int AnsiToWideBufferN(const char* text, std::uint32_t byteCount, wchar_t* buffer
     return std::max(converted, 0);
 }
 
+int WidenInto(UINT codePage, DWORD flags, const char* text, int byteCount, wchar_t* buffer, std::size_t bufferChars)
+{
+    if (!buffer || bufferChars == 0)
+        return 0;
+    if (byteCount < 0)
+        byteCount = static_cast<int>(strnlen(text, INT_MAX));
+    const int room = static_cast<int>(std::min<std::size_t>(bufferChars - 1, INT_MAX));
+    const int n = byteCount == 0 ? 0 : MultiByteToWideChar(codePage, flags, text, byteCount, buffer, room);
+    buffer[std::max(n, 0)] = L'\0';
+    return std::max(n, 0);
+}
+
 int WideToAnsiBuffer(const wchar_t* text, char* buffer, std::size_t bufferSize)
 {
     if (!text || !buffer || bufferSize == 0)

@@ -32,6 +32,10 @@ int ConvertText(bool toWide, const void* text, void* buffer, std::size_t bufferU
 int AnsiToWideBuffer(const char* text, wchar_t* buffer, std::size_t bufferChars);
 int AnsiToWideBufferN(const char* text, std::uint32_t byteCount, wchar_t* buffer, std::size_t bufferChars);
 int WideToAnsiBuffer(const wchar_t* text, char* buffer, std::size_t bufferSize);
+// Widens byteCount bytes of narrow text (-1: up to its terminator) from codePage into buffer of bufferChars
+// characters, terminated; the characters written without the terminator. A text that does not fit gives the empty
+// string and 0.
+int WidenInto(UINT codePage, DWORD flags, const char* text, int byteCount, wchar_t* buffer, std::size_t bufferChars);
 // A null text or a zero count sets the last error 87 and answers 0.
 int WideToAnsiBufferN(const wchar_t* text, std::uint32_t charCount, char* buffer, std::size_t bufferSize);
 
@@ -40,6 +44,15 @@ int SafeCopyW(wchar_t* dst, std::size_t dstChars, const wchar_t* src);
 int SafeCopyNW(wchar_t* dst, std::size_t dstChars, const wchar_t* src, std::size_t maxCount);
 int SafeCopyA(char* dst, std::size_t dstSize, const char* src);
 int SafeCopyNA(char* dst, std::size_t dstSize, const char* src, std::size_t maxCount);
+// SafeCopyW or SafeCopyA by the form of the text, for code written once for both.
+inline int SafeCopy(wchar_t* dst, std::size_t dstChars, const wchar_t* src)
+{
+    return SafeCopyW(dst, dstChars, src);
+}
+inline int SafeCopy(char* dst, std::size_t dstSize, const char* src)
+{
+    return SafeCopyA(dst, dstSize, src);
+}
 
 // Appends src behind the text in dst. A result that would not fit is not cut: dst stays as it was and the answer is
 // ERROR_INSUFFICIENT_BUFFER; otherwise 0.

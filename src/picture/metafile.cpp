@@ -44,27 +44,6 @@ UniqueEnhMetaFile openMetaFile(const CBlob& emf)
     return UniqueEnhMetaFile(checkWin(SetEnhMetaFileBits(static_cast<UINT>(emf.getSize()), emf.getData())));
 }
 
-// The device context that records an enhanced metafile; closing it gives the metafile, and a recording that is
-// given up is closed and deleted.
-class MetaFileRecorder
-{
-public:
-    explicit MetaFileRecorder(const RECT& frame) : dc_(checkWin(CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr)))
-    {}
-    MetaFileRecorder(const MetaFileRecorder&) = delete;
-    MetaFileRecorder& operator=(const MetaFileRecorder&) = delete;
-    ~MetaFileRecorder()
-    {
-        if (dc_)
-            UniqueEnhMetaFile(CloseEnhMetaFile(dc_));
-    }
-    HDC dc() const { return dc_; }
-    UniqueEnhMetaFile close() { return UniqueEnhMetaFile(checkWin(CloseEnhMetaFile(std::exchange(dc_, nullptr)))); }
-
-private:
-    HDC dc_;
-};
-
 // The records as GDI enumerates them lie in one copy of the metafile's bytes, the header first.
 struct DibSearch
 {
@@ -260,8 +239,8 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
 
         const RECT frame{0, 0, static_cast<LONG>(widthTwips / kTwipsPerInch * kMillimetresPerInch * 100),
                          static_cast<LONG>(heightTwips / kTwipsPerInch * kMillimetresPerInch * 100)};
-        MetaFileRecorder recorder(frame);
-        const HDC dc = recorder.dc();
+        EnhMetafileRecording recording(checkWin(CreateEnhMetaFileW(nullptr, nullptr, &frame, nullptr)));
+        const HDC dc = recording.get();
         const float pixelsPerMmX =
             static_cast<float>(GetDeviceCaps(dc, HORZRES)) / static_cast<float>(GetDeviceCaps(dc, HORZSIZE));
         const float pixelsPerMmY =
@@ -273,7 +252,7 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
                                         DIB_RGB_COLORS, SRCCOPY);
         if (drawn == 0 || drawn == static_cast<int>(GDI_ERROR))
             throw CWinException(__LINE__);
-        const UniqueEnhMetaFile metafile = recorder.close();
+        const UniqueEnhMetaFile metafile(checkWin(recording.finish()));
         const UINT bytes = checkWin(GetEnhMetaFileBits(metafile.get(), 0, nullptr));
         std::uint8_t* target = emf.prepare(bytes);
         checkWin(GetEnhMetaFileBits(metafile.get(), bytes, target));
