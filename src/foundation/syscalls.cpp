@@ -2,6 +2,7 @@
 // code page into new arrays.
 
 #include "foundation/syscalls.h"
+#include "foundation/narrow_name.h"
 #include "foundation/text.h"
 
 #include <commctrl.h>
@@ -21,15 +22,14 @@ bool ansi()
     return detail::Win9xAtLoad();
 }
 
-// A narrow copy of a text argument; null stays null. A failed conversion sets the last error 8.
-bool narrowArg(const wchar_t* text, NarrowArray& copy)
+// A narrow copy of a text argument in the conversion code page; null stays null. A failed conversion sets the last
+// error 8.
+detail::NarrowName narrowArg(const wchar_t* text)
 {
-    if (!text)
-        return true;
-    if (ConvertWideToAnsi(text, copy) > 0)
-        return true;
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return false;
+    detail::NarrowName copy(ConversionCodePage(), text);
+    if (!copy.ok())
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return copy;
 }
 
 bool isStringType(DWORD type)
@@ -45,8 +45,10 @@ int widenInto(const char* text, int byteCount, wchar_t* buffer, std::size_t buff
 
 LRESULT sendText(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    NarrowArray text;
-    if (!lParam || !narrowArg(reinterpret_cast<const wchar_t*>(lParam), text))
+    if (!lParam)
+        return 0;
+    const auto text = narrowArg(reinterpret_cast<const wchar_t*>(lParam));
+    if (!text.ok())
         return 0;
     return SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(text.get()));
 }
@@ -111,8 +113,8 @@ HANDLE CreateFileAW(const wchar_t* name, DWORD access, DWORD share, SECURITY_ATT
 {
     if (!ansi())
         return CreateFileW(name, access, share, security, disposition, flags, templateFile);
-    NarrowArray narrow;
-    if (!narrowArg(name, narrow))
+    const auto narrow = narrowArg(name);
+    if (!narrow.ok())
         return INVALID_HANDLE_VALUE;
     return CreateFileA(narrow.get(), access, share, security, disposition, flags, templateFile);
 }
@@ -121,8 +123,8 @@ BOOL DeleteFileAW(const wchar_t* name)
 {
     if (!ansi())
         return DeleteFileW(name);
-    NarrowArray narrow;
-    if (!narrowArg(name, narrow))
+    const auto narrow = narrowArg(name);
+    if (!narrow.ok())
         return FALSE;
     return DeleteFileA(narrow.get());
 }
@@ -153,8 +155,9 @@ UINT GetTempFileNameAW(const wchar_t* folder, const wchar_t* prefix, UINT unique
     if (!ansi()) {
         answer = GetTempFileNameW(folder, prefix, unique, made.data());
     } else {
-        NarrowArray narrowFolder, narrowPrefix;
-        if (!narrowArg(folder, narrowFolder) || !narrowArg(prefix, narrowPrefix))
+        const auto narrowFolder = narrowArg(folder);
+        const auto narrowPrefix = narrowArg(prefix);
+        if (!narrowFolder.ok() || !narrowPrefix.ok())
             return 0;
         char narrowName[MAX_PATH] = {};
         answer = GetTempFileNameA(narrowFolder.get(), narrowPrefix.get(), unique, narrowName);
@@ -184,19 +187,21 @@ LSTATUS RegCreateKeyExAW(HKEY root, const wchar_t* subkey, DWORD reserved, wchar
     }
     if (!ansi())
         return RegCreateKeyExW(root, subkey, reserved, keyClass, options, access, security, key, disposition);
-    NarrowArray narrowSubkey, narrowClass;
-    if (!narrowArg(subkey, narrowSubkey) || !narrowArg(keyClass, narrowClass))
+    const auto narrowSubkey = narrowArg(subkey);
+    const auto narrowClass = narrowArg(keyClass);
+    if (!narrowSubkey.ok() || !narrowClass.ok())
         return ERROR_NOT_ENOUGH_MEMORY;
-    return RegCreateKeyExA(root, narrowSubkey.get(), reserved, narrowClass.get(), options, access, security, key,
-                           disposition);
+    // The class is only read, though the narrow function declares it writable.
+    return RegCreateKeyExA(root, narrowSubkey.get(), reserved, const_cast<char*>(narrowClass.get()), options, access,
+                           security, key, disposition);
 }
 
 LSTATUS RegOpenKeyExAW(HKEY root, const wchar_t* subkey, DWORD options, REGSAM access, HKEY* key)
 {
     if (!ansi())
         return RegOpenKeyExW(root, subkey, options, access, key);
-    NarrowArray narrow;
-    if (!narrowArg(subkey, narrow))
+    const auto narrow = narrowArg(subkey);
+    if (!narrow.ok())
         return ERROR_NOT_ENOUGH_MEMORY;
     return RegOpenKeyExA(root, narrow.get(), options, access, key);
 }
@@ -205,8 +210,8 @@ LSTATUS RegQueryValueExAW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD*
 {
     if (!ansi())
         return RegQueryValueExW(key, name, reserved, type, data, size);
-    NarrowArray narrow;
-    if (!narrowArg(name, narrow))
+    const auto narrow = narrowArg(name);
+    if (!narrow.ok())
         return ERROR_NOT_ENOUGH_MEMORY;
     DWORD valueType = REG_NONE;
     DWORD ansiSize = 0;
@@ -250,8 +255,8 @@ LSTATUS RegDeleteValueAW(HKEY key, const wchar_t* name)
 {
     if (!ansi())
         return RegDeleteValueW(key, name);
-    NarrowArray narrow;
-    if (!narrowArg(name, narrow))
+    const auto narrow = narrowArg(name);
+    if (!narrow.ok())
         return ERROR_NOT_ENOUGH_MEMORY;
     return RegDeleteValueA(key, narrow.get());
 }
@@ -260,8 +265,8 @@ LSTATUS RegSetValueExAW(HKEY key, const wchar_t* name, DWORD reserved, DWORD typ
 {
     if (!ansi())
         return RegSetValueExW(key, name, reserved, type, data, size);
-    NarrowArray narrowName;
-    if (!narrowArg(name, narrowName))
+    const auto narrowName = narrowArg(name);
+    if (!narrowName.ok())
         return ERROR_NOT_ENOUGH_MEMORY;
     if (!isStringType(type) || !data || size < 2)
         return RegSetValueExA(key, narrowName.get(), reserved, type, data, size);
@@ -296,8 +301,8 @@ DWORD GetFileAttributesAW(const wchar_t* name)
     }
     if (!ansi())
         return GetFileAttributesW(name);
-    NarrowArray narrow;
-    if (!narrowArg(name, narrow))
+    const auto narrow = narrowArg(name);
+    if (!narrow.ok())
         return INVALID_FILE_ATTRIBUTES;
     return GetFileAttributesA(narrow.get());
 }
@@ -306,8 +311,9 @@ int MessageBoxAW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT t
 {
     if (!ansi())
         return MessageBoxW(owner, text, caption, type);
-    NarrowArray narrowText, narrowCaption;
-    if (!narrowArg(text, narrowText) || !narrowArg(caption, narrowCaption))
+    const auto narrowText = narrowArg(text);
+    const auto narrowCaption = narrowArg(caption);
+    if (!narrowText.ok() || !narrowCaption.ok())
         return 0;
     return MessageBoxA(owner, narrowText.get(), narrowCaption.get(), type);
 }

@@ -1,6 +1,7 @@
 // The choosers that ask the platform on every call: the page-exact writer's set, and the profile, module-name and
 // library helpers. They convert with CP_ACP.
 
+#include "foundation/narrow_name.h"
 #include "foundation/syscalls.h"
 #include "foundation/text.h"
 
@@ -15,30 +16,15 @@ namespace qpe {
 
 namespace {
 
-constexpr std::size_t kNarrowNameSize = 520;
+constexpr std::size_t kAcpNameSize = 520;
 
-// A narrow copy in CP_ACP; null stays null. False when the text does not convert into size bytes.
-class NarrowName
+// A narrow copy in CP_ACP of the whole text, or of its first length characters, in fewer than size bytes.
+class AcpName : public detail::NarrowName
 {
 public:
-    NarrowName(const wchar_t* text, std::size_t size = kNarrowNameSize)
-        : NarrowName(text, text ? wcslen(text) : 0, size)
+    AcpName(const wchar_t* text, std::size_t size = kAcpNameSize) : AcpName(text, text ? wcslen(text) : 0, size) {}
+    AcpName(const wchar_t* text, std::size_t length, std::size_t size) : detail::NarrowName(CP_ACP, text, length, size)
     {}
-    // Reads only the first length characters of text.
-    NarrowName(const wchar_t* text, std::size_t length, std::size_t size) : null_(!text), bytes_(size, '\0')
-    {
-        if (text && length > 0) {
-            ok_ = length < size && WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), bytes_.data(),
-                                                       static_cast<int>(size - 1), nullptr, nullptr) > 0;
-        }
-    }
-    bool ok() const { return ok_; }
-    const char* get() const { return null_ ? nullptr : bytes_.data(); }
-
-private:
-    bool null_;
-    bool ok_ = true;
-    std::vector<char> bytes_;
 };
 
 // Widens a terminated narrow text in CP_ACP; see WidenInto.
@@ -79,7 +65,7 @@ UINT GetTempFileNameAW(const wchar_t* folder, const wchar_t* prefix, UINT unique
 {
     if (!IsPlatformWin9x())
         return GetTempFileNameW(folder, prefix, unique, name);
-    const NarrowName narrowFolder(folder), narrowPrefix(prefix);
+    const AcpName narrowFolder(folder), narrowPrefix(prefix);
     if (!narrowFolder.ok() || !narrowPrefix.ok() || !name)
         return 0;
     char narrow[MAX_PATH] = {};
@@ -99,7 +85,7 @@ HANDLE CreateFileAW(const wchar_t* name, DWORD access, DWORD share, SECURITY_ATT
 {
     if (!IsPlatformWin9x())
         return CreateFileW(name, access, share, security, disposition, flags, templateFile);
-    const NarrowName narrow(name);
+    const AcpName narrow(name);
     if (!narrow.ok())
         return INVALID_HANDLE_VALUE;
     return CreateFileA(narrow.get(), access, share, security, disposition, flags, templateFile);
@@ -109,7 +95,7 @@ BOOL DeleteFileAW(const wchar_t* name)
 {
     if (!IsPlatformWin9x())
         return DeleteFileW(name);
-    const NarrowName narrow(name);
+    const AcpName narrow(name);
     if (!narrow.ok())
         return FALSE;
     return DeleteFileA(narrow.get());
@@ -121,7 +107,7 @@ HFONT CreateFontIndirectAW(const LOGFONTW* font)
         return CreateFontIndirectW(font);
     if (!font)
         return nullptr;
-    const NarrowName face(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE), 64);
+    const AcpName face(font->lfFaceName, wcsnlen(font->lfFaceName, LF_FACESIZE), 64);
     if (!face.ok() || std::strlen(face.get()) > LF_FACESIZE - 1)
         return nullptr;
     LOGFONTA narrow{};
@@ -138,7 +124,7 @@ HFONT CreateFontAW(int height, int width, int escapement, int orientation, int w
     if (!IsPlatformWin9x())
         return CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
                            outPrecision, clipPrecision, quality, pitchAndFamily, face);
-    const NarrowName narrow(face, 64);
+    const AcpName narrow(face, 64);
     if (!narrow.ok())
         return nullptr;
     return CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
@@ -151,7 +137,7 @@ FILE* OpenFileAW(const wchar_t* path, const wchar_t* mode)
         return _wfopen(path, mode);
     if (!path || !mode)
         return nullptr;
-    const NarrowName narrowPath(path, (wcslen(path) + 1) * 2), narrowMode(mode, (wcslen(mode) + 1) * 2);
+    const AcpName narrowPath(path, (wcslen(path) + 1) * 2), narrowMode(mode, (wcslen(mode) + 1) * 2);
     if (!narrowPath.ok() || !narrowMode.ok())
         return nullptr;
     return std::fopen(narrowPath.get(), narrowMode.get());
@@ -163,7 +149,7 @@ HDC CreateMetaFileAW(const wchar_t* name)
         return CreateMetaFileW(name);
     if (!name)
         return CreateMetaFileA(nullptr);
-    const NarrowName narrow(name);
+    const AcpName narrow(name);
     if (!narrow.ok())
         return nullptr;
     return CreateMetaFileA(narrow.get());
@@ -206,7 +192,7 @@ HDC CreateICAW(const wchar_t* driver, const wchar_t* device, const wchar_t* port
 {
     if (!IsPlatformWin9x())
         return CreateICW(driver, device, port, mode);
-    const NarrowName narrowDriver(driver), narrowDevice(device), narrowPort(port);
+    const AcpName narrowDriver(driver), narrowDevice(device), narrowPort(port);
     if (!narrowDriver.ok() || !narrowDevice.ok() || !narrowPort.ok())
         return nullptr;
     if (!mode)
@@ -227,8 +213,8 @@ HDC CreateICAW(const wchar_t* driver, const wchar_t* device, const wchar_t* port
                 kFormAt - offsetof(DEVMODEW, dmSpecVersion));
     if (publicSize > kFormEnd)
         std::memcpy(&narrow->dmLogPixels, from + kFormEnd, publicSize - kFormEnd);
-    const NarrowName deviceName(mode->dmDeviceName, wcsnlen(mode->dmDeviceName, CCHDEVICENAME), 2 * CCHDEVICENAME);
-    const NarrowName formName(mode->dmFormName, wcsnlen(mode->dmFormName, formChars), 2 * CCHFORMNAME);
+    const AcpName deviceName(mode->dmDeviceName, wcsnlen(mode->dmDeviceName, CCHDEVICENAME), 2 * CCHDEVICENAME);
+    const AcpName formName(mode->dmFormName, wcsnlen(mode->dmFormName, formChars), 2 * CCHFORMNAME);
     SafeCopyNA(reinterpret_cast<char*>(narrow->dmDeviceName), CCHDEVICENAME, deviceName.get(), CCHDEVICENAME);
     if (formChars > 0) {
         SafeCopyNA(reinterpret_cast<char*>(narrow->dmFormName), std::min<std::size_t>(formChars + 1, CCHFORMNAME),
@@ -247,7 +233,7 @@ INT_PTR DialogBoxParamAW(HINSTANCE instance, const wchar_t* templateName, HWND o
         return DialogBoxParamW(instance, templateName, owner, procedure, parameter);
     if (IS_INTRESOURCE(templateName))
         return DialogBoxParamA(instance, reinterpret_cast<LPCSTR>(templateName), owner, procedure, parameter);
-    const NarrowName narrow(templateName);
+    const AcpName narrow(templateName);
     if (!narrow.ok())
         return -1;
     return DialogBoxParamA(instance, narrow.get(), owner, procedure, parameter);
@@ -286,7 +272,7 @@ DWORD GetProfileStringAW(const wchar_t* section, const wchar_t* key, const wchar
         return GetProfileStringW(section, key, defaultText, buffer, bufferChars);
     if (!buffer || bufferChars == 0)
         return 0;
-    const NarrowName narrowSection(section), narrowKey(key), narrowDefault(defaultText);
+    const AcpName narrowSection(section), narrowKey(key), narrowDefault(defaultText);
     if (!narrowSection.ok() || !narrowKey.ok() || !narrowDefault.ok())
         return 0;
     std::vector<char> text(bufferChars, '\0');
@@ -323,7 +309,7 @@ HMODULE LoadLibraryAW(const wchar_t* name)
         return LoadLibraryW(name);
     if (!name)
         return nullptr;
-    const NarrowName narrow(name, (wcslen(name) + 1) * 2);
+    const AcpName narrow(name, (wcslen(name) + 1) * 2);
     if (!narrow.ok())
         return nullptr;
     return LoadLibraryA(narrow.get());
