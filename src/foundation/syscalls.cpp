@@ -48,9 +48,7 @@ LRESULT sendText(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (!lParam)
         return 0;
     const auto text = narrowArg(reinterpret_cast<const wchar_t*>(lParam));
-    if (!text.ok())
-        return 0;
-    return SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(text.get()));
+    return text.ok() ? SendMessageA(window, message, wParam, reinterpret_cast<LPARAM>(text.get())) : 0;
 }
 
 } // namespace
@@ -114,9 +112,8 @@ HANDLE CreateFileAW(const wchar_t* name, DWORD access, DWORD share, SECURITY_ATT
     if (!ansi())
         return CreateFileW(name, access, share, security, disposition, flags, templateFile);
     const auto narrow = narrowArg(name);
-    if (!narrow.ok())
-        return INVALID_HANDLE_VALUE;
-    return CreateFileA(narrow.get(), access, share, security, disposition, flags, templateFile);
+    return narrow.ok() ? CreateFileA(narrow.get(), access, share, security, disposition, flags, templateFile)
+                       : INVALID_HANDLE_VALUE;
 }
 
 BOOL DeleteFileAW(const wchar_t* name)
@@ -124,9 +121,7 @@ BOOL DeleteFileAW(const wchar_t* name)
     if (!ansi())
         return DeleteFileW(name);
     const auto narrow = narrowArg(name);
-    if (!narrow.ok())
-        return FALSE;
-    return DeleteFileA(narrow.get());
+    return narrow.ok() ? DeleteFileA(narrow.get()) : FALSE;
 }
 
 DWORD GetTempPathAW(DWORD bufferChars, wchar_t* buffer)
@@ -201,9 +196,7 @@ LSTATUS RegOpenKeyExAW(HKEY root, const wchar_t* subkey, DWORD options, REGSAM a
     if (!ansi())
         return RegOpenKeyExW(root, subkey, options, access, key);
     const auto narrow = narrowArg(subkey);
-    if (!narrow.ok())
-        return ERROR_NOT_ENOUGH_MEMORY;
-    return RegOpenKeyExA(root, narrow.get(), options, access, key);
+    return narrow.ok() ? RegOpenKeyExA(root, narrow.get(), options, access, key) : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 LSTATUS RegQueryValueExAW(HKEY key, const wchar_t* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size)
@@ -256,9 +249,7 @@ LSTATUS RegDeleteValueAW(HKEY key, const wchar_t* name)
     if (!ansi())
         return RegDeleteValueW(key, name);
     const auto narrow = narrowArg(name);
-    if (!narrow.ok())
-        return ERROR_NOT_ENOUGH_MEMORY;
-    return RegDeleteValueA(key, narrow.get());
+    return narrow.ok() ? RegDeleteValueA(key, narrow.get()) : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 LSTATUS RegSetValueExAW(HKEY key, const wchar_t* name, DWORD reserved, DWORD type, const BYTE* data, DWORD size)
@@ -302,9 +293,7 @@ DWORD GetFileAttributesAW(const wchar_t* name)
     if (!ansi())
         return GetFileAttributesW(name);
     const auto narrow = narrowArg(name);
-    if (!narrow.ok())
-        return INVALID_FILE_ATTRIBUTES;
-    return GetFileAttributesA(narrow.get());
+    return narrow.ok() ? GetFileAttributesA(narrow.get()) : INVALID_FILE_ATTRIBUTES;
 }
 
 int MessageBoxAW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type)

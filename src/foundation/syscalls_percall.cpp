@@ -86,9 +86,8 @@ HANDLE CreateFileAW(const wchar_t* name, DWORD access, DWORD share, SECURITY_ATT
     if (!IsPlatformWin9x())
         return CreateFileW(name, access, share, security, disposition, flags, templateFile);
     const AcpName narrow(name);
-    if (!narrow.ok())
-        return INVALID_HANDLE_VALUE;
-    return CreateFileA(narrow.get(), access, share, security, disposition, flags, templateFile);
+    return narrow.ok() ? CreateFileA(narrow.get(), access, share, security, disposition, flags, templateFile)
+                       : INVALID_HANDLE_VALUE;
 }
 
 BOOL DeleteFileAW(const wchar_t* name)
@@ -96,9 +95,7 @@ BOOL DeleteFileAW(const wchar_t* name)
     if (!IsPlatformWin9x())
         return DeleteFileW(name);
     const AcpName narrow(name);
-    if (!narrow.ok())
-        return FALSE;
-    return DeleteFileA(narrow.get());
+    return narrow.ok() ? DeleteFileA(narrow.get()) : FALSE;
 }
 
 HFONT CreateFontIndirectAW(const LOGFONTW* font)
@@ -125,10 +122,9 @@ HFONT CreateFontAW(int height, int width, int escapement, int orientation, int w
         return CreateFontW(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
                            outPrecision, clipPrecision, quality, pitchAndFamily, face);
     const AcpName narrow(face, 64);
-    if (!narrow.ok())
-        return nullptr;
-    return CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut, charSet,
-                       outPrecision, clipPrecision, quality, pitchAndFamily, narrow.get());
+    return narrow.ok() ? CreateFontA(height, width, escapement, orientation, weight, italic, underline, strikeOut,
+                                     charSet, outPrecision, clipPrecision, quality, pitchAndFamily, narrow.get())
+                       : nullptr;
 }
 
 FILE* OpenFileAW(const wchar_t* path, const wchar_t* mode)
@@ -150,9 +146,7 @@ HDC CreateMetaFileAW(const wchar_t* name)
     if (!name)
         return CreateMetaFileA(nullptr);
     const AcpName narrow(name);
-    if (!narrow.ok())
-        return nullptr;
-    return CreateMetaFileA(narrow.get());
+    return narrow.ok() ? CreateMetaFileA(narrow.get()) : nullptr;
 }
 
 BOOL GetTextMetricsAW(HDC dc, TEXTMETRICW* metrics)
@@ -234,9 +228,7 @@ INT_PTR DialogBoxParamAW(HINSTANCE instance, const wchar_t* templateName, HWND o
     if (IS_INTRESOURCE(templateName))
         return DialogBoxParamA(instance, reinterpret_cast<LPCSTR>(templateName), owner, procedure, parameter);
     const AcpName narrow(templateName);
-    if (!narrow.ok())
-        return -1;
-    return DialogBoxParamA(instance, narrow.get(), owner, procedure, parameter);
+    return narrow.ok() ? DialogBoxParamA(instance, narrow.get(), owner, procedure, parameter) : -1;
 }
 
 LONG GetWindowLongAW(HWND window, int index)
@@ -310,9 +302,7 @@ HMODULE LoadLibraryAW(const wchar_t* name)
     if (!name)
         return nullptr;
     const AcpName narrow(name, (wcslen(name) + 1) * 2);
-    if (!narrow.ok())
-        return nullptr;
-    return LoadLibraryA(narrow.get());
+    return narrow.ok() ? LoadLibraryA(narrow.get()) : nullptr;
 }
 
 } // namespace qpe
