@@ -6,9 +6,8 @@
 // (input i uses seed + i, and the seed picks the kind of input, so one seed repeats one input). The long run spreads a
 // million inputs over programs side by side: tests/system/long-mutation-run.sh build/checked 1000000
 
-#include "guarded_memory.h"
-#include "import_patch.h"
 #include "module_driver.h"
+#include "mutation_support.h"
 #include "rtf_reader.h"
 
 #include <gtest/gtest.h>
@@ -30,49 +29,6 @@
 namespace qpe::test {
 namespace {
 
-std::uint64_t EnvironmentNumber(const char* name, std::uint64_t fallback)
-{
-    const char* value = std::getenv(name);
-    return value && *value ? std::strtoull(value, nullptr, 10) : fallback;
-}
-
-// ---- base64, for pictures inside pages --------------------------------------------------------------------------
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-std::string Base64(const std::string& bytes)
-{
-    std::string out;
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        const std::uint32_t n = (std::uint8_t(bytes[i]) << 16) |
-                                (i + 1 < bytes.size() ? std::uint8_t(bytes[i + 1]) << 8 : 0) |
-                                (i + 2 < bytes.size() ? std::uint8_t(bytes[i + 2]) : 0);
-        out += kBase64[(n >> 18) & 63];
-        out += kBase64[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? kBase64[(n >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kBase64[n & 63] : '=';
-    }
-    return out;
-}
-
-std::string FromBase64(const std::string& text)
-{
-    std::string out;
-    std::uint32_t bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const char* at = std::strchr(kBase64, c);
-        if (c == '=' || !at || !c)
-            continue;
-        bits = (bits << 6) | static_cast<std::uint32_t>(at - kBase64);
-        if ((count += 6) >= 8) {
-            count -= 8;
-            out += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    return out;
-}
-
 // The bytes of the first picture of a type in the fixture page (written compactly: "type":"dib","data":"...").
 std::string FixturePicture(const std::string& type)
 {
@@ -92,50 +48,6 @@ std::string PictureSeedPage(const std::string& type, const std::string& bytes)
            R"({"kind":"picture","rect":[720,1440,1440,720],"type":")" +
            type + R"(","data":")" + Base64(bytes) + R"("}]}]})";
 }
-
-// ---- the page model's picture bytes, each in a guarded copy --------------------------------------------------------
-
-// The module reads a picture's bytes between SafeArrayAccessData and SafeArrayUnaccessData; while it does, it sees
-// a copy that ends at a no-access page.
-class GuardedPictureBytes
-{
-public:
-    explicit GuardedPictureBytes(HMODULE module)
-        : access_(module, "oleaut32.dll", "SafeArrayAccessData", reinterpret_cast<void*>(&access)),
-          unaccess_(module, "oleaut32.dll", "SafeArrayUnaccessData", reinterpret_cast<void*>(&unaccess))
-    {
-        active = this;
-    }
-    ~GuardedPictureBytes() { active = nullptr; }
-
-private:
-    static HRESULT WINAPI access(SAFEARRAY* array, void** data)
-    {
-        const auto real = reinterpret_cast<decltype(&access)>(active->access_.original());
-        const HRESULT hr = real(array, data);
-        if (FAILED(hr) || !array || array->cDims != 1)
-            return hr;
-        const std::size_t size = std::size_t{array->rgsabound[0].cElements} * array->cbElements;
-        auto copy = std::make_unique<GuardedCopy>(*data, size);
-        *data = copy->data();
-        const std::lock_guard lock(active->lock_);
-        active->copies_[array] = std::move(copy);
-        return hr;
-    }
-    static HRESULT WINAPI unaccess(SAFEARRAY* array)
-    {
-        {
-            const std::lock_guard lock(active->lock_);
-            active->copies_.erase(array);
-        }
-        return reinterpret_cast<decltype(&unaccess)>(active->unaccess_.original())(array);
-    }
-
-    static inline GuardedPictureBytes* active = nullptr;
-    ImportPatch access_, unaccess_;
-    std::mutex lock_;
-    std::map<SAFEARRAY*, std::unique_ptr<GuardedCopy>> copies_;
-};
 
 // ---- mutations --------------------------------------------------------------------------------------------------
 
@@ -373,41 +285,6 @@ protected:
 
     Exports exports_{};
     std::vector<std::pair<std::string, std::string>> pictures_;
-};
-
-// Stops the program, naming the input, when one input takes longer than any should.
-class Watchdog
-{
-public:
-    Watchdog()
-        : thread_([this] {
-              auto last = progress.load();
-              auto since = std::chrono::steady_clock::now();
-              while (!done_) {
-                  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-                  const auto now = progress.load();
-                  if (now != last) {
-                      last = now;
-                      since = std::chrono::steady_clock::now();
-                  } else if (std::chrono::steady_clock::now() - since > std::chrono::seconds(30)) {
-                      std::fprintf(stderr, "input with seed %llu hangs\n", static_cast<unsigned long long>(now));
-                      std::fflush(stderr);
-                      TerminateProcess(GetCurrentProcess(), 3);
-                  }
-              }
-          })
-    {}
-    ~Watchdog()
-    {
-        done_ = true;
-        thread_.join();
-    }
-
-    std::atomic<std::uint64_t> progress{0};
-
-private:
-    std::atomic<bool> done_{false};
-    std::thread thread_;
 };
 
 TEST_F(MutationTest, EveryInputEndsWithAStatus)

@@ -1,0 +1,1212 @@
+// Inputs at the ends of their ranges, one family per test: page coordinates and sizes, the bitmap header fields that
+// GDI reads itself, the narrow host records, and the registry values of every setting the module reads. Each input
+// ends right before a page the process may not touch; every input must end with a status, and a document that the
+// module calls whole must be whole.
+//
+// QPE_MUTATION_INPUTS sets the number of inputs of each family and QPE_MUTATION_SEED the first seed; input i uses
+// seed + i, and one seed repeats one input. A page input shares its job with the inputs around it; run it alone with
+// QPE_MUTATION_INPUTS=1, and see it with QPE_MUTATION_SHOW=1. The long run: tests/system/long-mutation-run.sh
+// build/checked 1000000 8 'EdgeMutation*'
+
+#include "module_driver.h"
+#include "mutation_support.h"
+#include "rtf_reader.h"
+#include "scratch_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace qpe::test {
+namespace {
+
+// ---- choosing values --------------------------------------------------------------------------------------------
+
+class Chooser
+{
+public:
+    explicit Chooser(std::uint64_t seed) : random_(seed) {}
+
+    std::uint32_t below(std::uint32_t n)
+    {
+        return n ? std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_) : 0;
+    }
+    bool oneIn(std::uint32_t n) { return below(n) == 0; }
+    template <typename T, std::size_t N>
+    T pick(const std::array<T, N>& values)
+    {
+        return values[below(N)];
+    }
+    std::int32_t between(std::int32_t low, std::int32_t high)
+    {
+        return std::uniform_int_distribution<std::int32_t>(low, high)(random_);
+    }
+
+private:
+    std::mt19937_64 random_;
+};
+
+// Positions and lengths in twips at the ends of their range and a few between.
+constexpr std::array<std::int64_t, 24> kEdgeTwips{INT_MIN, INT_MIN + 1, -2147483000, -61200000,  -2000000,    -65536,
+                                                  -32768,  -720,        -1,          0,          1,           2,
+                                                  720,     12240,       32767,       32768,      65535,       65536,
+                                                  2000000, 61200000,    1 << 30,     2147483000, INT_MAX - 1, INT_MAX};
+
+std::string Number(std::int64_t value)
+{
+    return std::to_string(value);
+}
+
+// Mostly an ordinary position on a letter page, else an edge.
+std::int64_t Twips(Chooser& choose, std::uint32_t edgeOneIn = 2)
+{
+    return choose.oneIn(edgeOneIn) ? choose.pick(kEdgeTwips) : choose.between(0, 15840);
+}
+
+std::string RectOf(Chooser& choose, std::uint32_t edgeOneIn = 2)
+{
+    return "[" + Number(Twips(choose, edgeOneIn)) + "," + Number(Twips(choose, edgeOneIn)) + "," +
+           Number(Twips(choose, edgeOneIn)) + "," + Number(Twips(choose, edgeOneIn)) + "]";
+}
+
+// ---- a job of many pages, one per input, in each format ---------------------------------------------------------
+
+constexpr QPEFormatOptions kAllPages{1};
+
+struct Exports
+{
+    PFN_QPEInitExportFormatW initFormat = nullptr;
+    PFN_QPETermExportFormatW termFormat = nullptr;
+    PFN_QPEStartJobW startJob = nullptr;
+    PFN_QPEEndJobW endJob = nullptr;
+    PFN_QPEProcessMemPageW processMemPage = nullptr;
+
+    static Exports find()
+    {
+        const auto& module = ExportModule::get();
+        return {module.find<PFN_QPEInitExportFormatW>("QPEInitExportFormatW"),
+                module.find<PFN_QPETermExportFormatW>("QPETermExportFormatW"),
+                module.find<PFN_QPEStartJobW>("QPEStartJobW"), module.find<PFN_QPEEndJobW>("QPEEndJobW"),
+                module.find<PFN_QPEProcessMemPageW>("QPEProcessMemPageW")};
+    }
+};
+
+// One job of one format that takes pages until it is full; ending it checks the document.
+class PageJob
+{
+public:
+    static constexpr std::uint32_t kPagesPerJob = 24;
+
+    PageJob(const Exports& exports, std::int32_t format) : exports_(exports), format_(format) {}
+    ~PageJob() { end(); }
+    PageJob(const PageJob&) = delete;
+    PageJob& operator=(const PageJob&) = delete;
+
+    void page(const std::string& text)
+    {
+        if (!handle_)
+            start();
+        if (!handle_)
+            return;
+        const GuardedCopy guarded(text.data(), text.size());
+        ++pages_;
+        exports_.processMemPage(handle_, pages_, 0, guarded.data(), static_cast<std::uint32_t>(text.size()));
+        if (pages_ == kPagesPerJob)
+            end();
+    }
+
+    void end()
+    {
+        if (!handle_)
+            return;
+        const auto status = exports_.endJob(handle_);
+        exports_.termFormat(handle_, 0);
+        handle_ = nullptr;
+        if (status == 0) {
+            EXPECT_NO_THROW(ParseRtf(output_->bytes)) << "format " << format_;
+        }
+        output_.reset();
+    }
+
+private:
+    void start()
+    {
+        QPEFormatInitInfo init{};
+        init.structSize = sizeof init;
+        QPEFileTypeList* fileTypes = nullptr;
+        ASSERT_EQ(exports_.initFormat(nullptr, &init, format_, &kAllPages, &handle_, &fileTypes), 0u);
+        output_ = std::make_unique<CapturingJob>();
+        if (exports_.startJob(handle_, output_->info()) != 0) {
+            exports_.termFormat(handle_, 0);
+            handle_ = nullptr;
+            ADD_FAILURE() << "a job of format " << format_ << " does not start";
+        }
+        pages_ = 0;
+    }
+
+    const Exports& exports_;
+    std::int32_t format_;
+    QPEExportHandle handle_ = nullptr;
+    std::unique_ptr<CapturingJob> output_;
+    std::uint32_t pages_ = 0;
+};
+
+// Runs one family of page inputs: the seed picks the format and the page.
+template <typename MakePage>
+void RunPages(std::uint64_t defaultInputs, MakePage makePage)
+{
+    const auto inputs = EnvironmentNumber("QPE_MUTATION_INPUTS", defaultInputs);
+    const auto firstSeed = EnvironmentNumber("QPE_MUTATION_SEED", 1);
+    const auto exports = Exports::find();
+    const GuardedPictureBytes guardedPictures(ExportModule::get().handle());
+    Watchdog watchdog;
+    PageJob exact(exports, kExact), editable(exports, kEditable);
+    // QPE_MUTATION_SHOW=1 prints each page before it is handed over.
+    const bool show = EnvironmentNumber("QPE_MUTATION_SHOW", 0) != 0;
+    for (std::uint64_t i = 0; i < inputs && !::testing::Test::HasFailure(); ++i) {
+        const auto seed = firstSeed + i;
+        watchdog.progress = seed;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Chooser choose(seed);
+        const bool inExact = choose.oneIn(2);
+        const auto page = makePage(choose);
+        if (show)
+            std::printf("seed %llu, %s format: %s\n", static_cast<unsigned long long>(seed),
+                        inExact ? "page-exact" : "editable", page.c_str());
+        (inExact ? exact : editable).page(page);
+        if (inputs >= 10000 && (i + 1) % 10000 == 0)
+            std::printf("%llu inputs\n", static_cast<unsigned long long>(i + 1));
+    }
+}
+
+// ---- page coordinates and sizes ---------------------------------------------------------------------------------
+
+// An 8 x 8 24-bit bitmap, for pictures whose place rather than whose bytes is at stake.
+std::string SmallBitmap()
+{
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = 8;
+    header.biHeight = 8;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biSizeImage = 8 * 24;
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    for (int i = 0; i < 8 * 24; ++i)
+        bytes += static_cast<char>(i * 37);
+    return bytes;
+}
+
+std::string StrokeOf(Chooser& choose)
+{
+    std::string stroke = "{\"width\":" + Number(choose.oneIn(2) ? choose.pick(kEdgeTwips) : 15);
+    if (choose.oneIn(2))
+        stroke += ",\"pitch\":" + Number(choose.pick(kEdgeTwips));
+    if (choose.oneIn(3))
+        stroke += R"(,"dash":")" + std::string(choose.oneIn(2) ? "dash" : "dot") + "\"";
+    if (choose.oneIn(2))
+        stroke += ",\"points\":" + RectOf(choose);
+    return stroke + "}";
+}
+
+std::string ObjectOf(Chooser& choose, int depth);
+
+std::string ObjectsOf(Chooser& choose, int depth)
+{
+    std::string objects = "[";
+    const auto count = 1 + choose.below(3);
+    for (std::uint32_t i = 0; i < count; ++i)
+        objects += (i ? "," : "") + ObjectOf(choose, depth + 1);
+    return objects + "]";
+}
+
+std::string ParagraphOf(Chooser& choose)
+{
+    std::string paragraph = R"({"lines":[["Edge ",{"text":"","tab":true},"tab"],["second"]])";
+    for (const char* indent : {"firstIndent", "leftIndent", "rightIndent"})
+        if (choose.oneIn(2))
+            paragraph += ",\"" + std::string(indent) + "\":" + Number(choose.pick(kEdgeTwips));
+    if (choose.oneIn(2)) {
+        paragraph += ",\"tabs\":[";
+        const auto tabs = 1 + choose.below(3);
+        static constexpr std::array<const char*, 4> kAligns{"left", "center", "right", "decimal"};
+        for (std::uint32_t t = 0; t < tabs; ++t)
+            paragraph += std::string(t ? "," : "") + "{\"position\":" + Number(Twips(choose)) + R"(,"align":")" +
+                         choose.pick(kAligns) + "\"}";
+        paragraph += "]";
+    }
+    if (choose.oneIn(3))
+        paragraph += R"(,"lineSpacing":{"rule":)" + Number(choose.below(4)) +
+                     ",\"value\":" + Number(choose.pick(kEdgeTwips) & 0x7FFFFFFF) + "}";
+    return paragraph + "}";
+}
+
+std::string ObjectOf(Chooser& choose, int depth)
+{
+    static constexpr std::array<const char*, 9> kKinds{"field", "text", "run",   "picture", "line",
+                                                       "box",   "grid", "group", "subpage"};
+    // Containers inside containers only a few deep, so that the page stays small.
+    const char* kind = kKinds[choose.below(depth < 3 ? 9 : 6)];
+    std::string object = "{\"kind\":\"" + std::string(kind) + "\",\"rect\":" + RectOf(choose);
+    if (choose.oneIn(4)) {
+        object += R"(,"format":{"sides":[)" + StrokeOf(choose) + ",null," + StrokeOf(choose) + ",null]";
+        if (choose.oneIn(2))
+            object += R"(,"shadow":{"offset":[)" + Number(Twips(choose)) + "," + Number(Twips(choose)) + "]}";
+        object += "}";
+    }
+    const std::string k = kind;
+    if (k == "field" || k == "run") {
+        std::string run = R"({"text":"Edge value","font":{"size":)" +
+                          Number(choose.oneIn(3) ? choose.pick(kEdgeTwips) & 0x7FFFFFFF : 200) + "}}";
+        object += k == "field" ? ",\"runs\":[" + run + "]" : ",\"run\":" + run;
+    } else if (k == "text") {
+        object += ",\"paragraphs\":[" + ParagraphOf(choose) + "," + ParagraphOf(choose) + "]";
+    } else if (k == "picture") {
+        static const std::string kData = Base64(SmallBitmap());
+        object += R"(,"type":"dib","data":")" + kData + "\"";
+        if (choose.oneIn(2))
+            object += ",\"naturalSize\":[" + Number(Twips(choose)) + "," + Number(Twips(choose)) + "]";
+    } else if (k == "line") {
+        object += ",\"stroke\":" + StrokeOf(choose);
+    } else if (k == "box") {
+        object += ",\"stroke\":" + StrokeOf(choose) + ",\"corner\":[" + Number(Twips(choose)) + "," +
+                  Number(Twips(choose)) + "]";
+    } else if (k == "grid") {
+        const auto rows = 1 + choose.below(3), columns = 1 + choose.below(3);
+        object += ",\"rows\":" + Number(rows) + ",\"columns\":" + Number(columns) + ",\"cells\":[";
+        for (std::uint32_t r = 0; r < rows; ++r)
+            for (std::uint32_t c = 0; c < columns; ++c)
+                object += std::string(r || c ? "," : "") + "{\"row\":" + Number(r) + ",\"column\":" + Number(c) +
+                          ",\"rect\":" + RectOf(choose) + R"(,"objects":[{"kind":"field","rect":)" + RectOf(choose, 4) +
+                          R"(,"runs":["cell"]}]})";
+        object += "],\"lines\":[" + StrokeOf(choose) + "," + StrokeOf(choose) + "]";
+    } else if (k == "group") {
+        object += ",\"objects\":" + ObjectsOf(choose, depth);
+    } else {
+        object +=
+            R"(,"areas":[{"kind":"body","rect":)" + RectOf(choose) + ",\"objects\":" + ObjectsOf(choose, depth) + "}]";
+    }
+    return object + "}";
+}
+
+std::string CoordinatePage(Chooser& choose)
+{
+    // Paper at the ends of its range now and then; else letter.
+    static constexpr std::array<std::int64_t, 4> kPaper{1, 200, INT_MAX, 12240};
+    std::string page = "{";
+    if (choose.oneIn(3))
+        page += "\"size\":[" + Number(choose.pick(kPaper)) + "," + Number(choose.pick(kPaper)) + "],";
+    if (choose.oneIn(4))
+        page += "\"margins\":" + RectOf(choose) + ",";
+    static constexpr std::array<const char*, 3> kAreas{"header", "body", "footer"};
+    page += R"("areas":[{"kind":")" + std::string(choose.pick(kAreas)) + "\",\"rect\":" + RectOf(choose, 3) +
+            ",\"objects\":" + ObjectsOf(choose, 0) + "}]";
+    if (choose.oneIn(3))
+        page += R"(,"drawings":[{"kind":"line","rect":)" + RectOf(choose) + ",\"stroke\":" + StrokeOf(choose) + "}]";
+    return page + "}";
+}
+
+TEST(EdgeMutationTest, PageCoordinatesAndSizes)
+{
+    RunPages(240, CoordinatePage);
+}
+
+// ---- bitmap headers ---------------------------------------------------------------------------------------------
+
+// A well-formed packed bitmap of a depth and a compression that fit, then one or two of the header fields that GDI
+// reads itself set to values at the ends of their ranges.
+std::string HeaderPage(Chooser& choose)
+{
+    static constexpr std::array<std::uint16_t, 6> kDepths{1, 4, 8, 16, 24, 32};
+    static constexpr std::array<std::uint32_t, 5> kHeaderSizes{40, 52, 56, 108, 124};
+    const std::uint16_t depth = choose.pick(kDepths);
+    const std::uint32_t headerSize = choose.pick(kHeaderSizes);
+    const std::int32_t width = 1 + static_cast<std::int32_t>(choose.below(12));
+    const std::int32_t height = (1 + static_cast<std::int32_t>(choose.below(12))) * (choose.oneIn(4) ? -1 : 1);
+    const bool bitFields = (depth == 16 || depth == 32) && choose.oneIn(2);
+    const std::uint32_t compression = bitFields ? (choose.oneIn(3) ? 6 : 3) : 0;
+    const std::uint32_t fullTable = depth <= 8 ? 1u << depth : 0;
+    const std::uint32_t colorsUsed = depth <= 8 && choose.oneIn(2) ? 1 + choose.below(fullTable) : 0;
+    const std::uint32_t tableEntries = colorsUsed ? colorsUsed : fullTable;
+    const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(width) * depth + 31) / 32) * 4;
+    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(std::abs(height));
+    // Masks behind a 40-byte header (three, or four with alpha), else inside the longer header at 40.
+    const std::uint32_t masksBehind = bitFields && headerSize == 40 ? (compression == 6 ? 16 : 12) : 0;
+
+    std::string bytes(headerSize + masksBehind + tableEntries * 4 + imageBytes, '\0');
+    const auto put32 = [&](std::size_t at, std::uint32_t value) {
+        if (at + 4 <= bytes.size())
+            std::memcpy(bytes.data() + at, &value, 4);
+    };
+    const auto put16 = [&](std::size_t at, std::uint16_t value) {
+        if (at + 2 <= bytes.size())
+            std::memcpy(bytes.data() + at, &value, 2);
+    };
+    put32(0, headerSize);
+    put32(4, static_cast<std::uint32_t>(width));
+    put32(8, static_cast<std::uint32_t>(height));
+    put16(12, 1);
+    put16(14, depth);
+    put32(16, compression);
+    put32(20, choose.oneIn(3) ? 0 : imageBytes);
+    put32(32, colorsUsed);
+    const std::array<std::uint32_t, 4> masks =
+        depth == 16 ? std::array<std::uint32_t, 4>{0xF800, 0x07E0, 0x001F, 0}
+                    : std::array<std::uint32_t, 4>{0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000};
+    if (bitFields)
+        for (int m = 0; m < 4; ++m)
+            put32(40 + 4 * m, masks[m]);
+    for (std::size_t at = headerSize + masksBehind; at < bytes.size(); ++at)
+        bytes[at] = static_cast<char>(choose.below(256));
+
+    // The fields GDI reads itself, and values at the ends of each one's range.
+    struct FieldEdges
+    {
+        std::size_t at;
+        std::uint8_t width;
+        std::array<std::uint32_t, 10> values;
+    };
+    const std::array<FieldEdges, 9> kFields{{
+        {0, 4, {0, 12, 16, 39, 41, 64, 108, 125, 0x7FFFFFFF, 0xFFFFFFFF}},
+        {14, 2, {0, 1, 2, 4, 8, 15, 16, 24, 32, 0xFFFF}},
+        {16, 4, {0, 1, 2, 3, 4, 5, 6, 11, 0x7FFFFFFF, 0xFFFFFFFF}},
+        {20, 4, {0, 1, imageBytes - 1, imageBytes, imageBytes + 1, 0x7FFFFFF0, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 4}},
+        {32, 4, {0, 1, 2, 16, 255, 256, 257, 0x40000000, 0x7FFFFFFF, 0xFFFFFFFF}},
+        {40, 4, {0, 1, 0xFFFFFFFF, 0x80000000, 0x00FF00FF, 0xFF, 0xF800, 0x7FFF, 0x0F0F0F0F, 0xFFFF0000}},
+        {44, 4, {0, 1, 0xFFFFFFFF, 0x80000000, 0x00FF00FF, 0xFF, 0xF800, 0x7FFF, 0x0F0F0F0F, 0xFFFF0000}},
+        {48, 4, {0, 1, 0xFFFFFFFF, 0x80000000, 0x00FF00FF, 0xFF, 0xF800, 0x7FFF, 0x0F0F0F0F, 0xFFFF0000}},
+        {4, 4, {0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF, 0x10000, 8, 7, 9, 0xFFFF}},
+    }};
+    const auto edits = choose.below(3); // none, one or two fields
+    for (std::uint32_t e = 0; e < edits; ++e) {
+        const auto& field = kFields[choose.below(static_cast<std::uint32_t>(kFields.size()))];
+        const auto value = field.values[choose.below(10)];
+        if (field.width == 2)
+            put16(field.at, static_cast<std::uint16_t>(value));
+        else
+            put32(field.at, value);
+    }
+    if (choose.oneIn(6))
+        bytes.resize(choose.below(static_cast<std::uint32_t>(bytes.size())));
+
+    // Inside the text area, across its left or right margin, or wholly outside it.
+    static constexpr std::array<std::int32_t, 5> kLefts{1440, 360, 11000, -2000, 13000};
+    const std::int32_t left = choose.pick(kLefts);
+    return R"({"areas":[{"kind":"body","rect":[0,0,12240,15840],"objects":[)"
+           R"({"kind":"field","rect":[720,720,4000,300],"runs":["Header"]},)"
+           R"({"kind":"picture","rect":[)" +
+           Number(left) + ",1440," + Number(360 + choose.below(2000)) + "," + Number(360 + choose.below(2000)) +
+           R"(],"type":"dib","data":")" + Base64(bytes) + R"("}]}]})";
+}
+
+TEST(EdgeMutationTest, BitmapHeaderFields)
+{
+    RunPages(240, HeaderPage);
+}
+
+// ---- narrow host records ----------------------------------------------------------------------------------------
+
+// What a narrow record holds at an offset: a text, a sub-record, a counted array of sub-records, a counted array of
+// values, or a pointer whose meaning a kind selects. The layouts are those of the narrow records in the host header.
+enum class Slot : std::uint8_t
+{
+    text,
+    sub,
+    array,
+    values,
+    choice,
+};
+
+enum class Kind : std::uint8_t
+{
+    init,
+    r32a,
+    r32b,
+    r32c,
+    r32f,
+    r32g,
+    r40a,
+    r40b,
+    r40c,
+    r40d,
+    r48a,
+    r48b,
+    r48c,
+    r48d,
+    r48f,
+    r56a,
+    r56b,
+    r56d,
+    r64a,
+    r64b,
+    r64c,
+    r72a,
+    r72b,
+    r96,
+    r112,
+    r120b,
+    r136,
+    r144a,
+    r144b,
+    r160,
+    r192,
+    r216,
+    r248,
+    r32e,
+    value16, // the 16 bytes some kinds point at
+    none,
+};
+
+struct Choice
+{
+    std::uint16_t kind;
+    Kind target; // none: a host pointer the module never follows
+};
+
+struct SlotOf
+{
+    Slot slot;
+    std::uint16_t at;
+    Kind target = Kind::none;
+    std::uint16_t countAt = 0; // count or kind; for arrays of values the element size is in countBytes
+    std::uint8_t countBytes = 2;
+    std::vector<Choice> choices = {};
+};
+
+struct Layout
+{
+    std::size_t size;
+    std::vector<SlotOf> slots;
+};
+
+const Layout& LayoutOf(Kind kind)
+{
+    using enum Slot;
+    static const std::vector<Choice> k56a{{1, Kind::r32b}, {2, Kind::r32c}, {4, Kind::none}, {5, Kind::none},
+                                          {6, Kind::none}, {0, Kind::none}, {3, Kind::none}};
+    static const std::vector<Choice> k72a{{0, Kind::value16}, {2, Kind::r64a}, {3, Kind::r64b}, {4, Kind::r64a},
+                                          {7, Kind::value16}, {1, Kind::none}, {9, Kind::none}};
+    static const std::vector<Choice> k96{{0, Kind::r40a}, {1, Kind::none},  {2, Kind::r40b}, {5, Kind::none},
+                                         {6, Kind::r40c}, {7, Kind::r144a}, {8, Kind::none}, {3, Kind::none}};
+    static const std::vector<Choice> k32f{{0, Kind::r32g}, {1, Kind::r40a}, {2, Kind::none}};
+    static const std::map<Kind, Layout> kLayouts = {
+        {Kind::init,
+         {sizeof(QPEFormatInitInfoA),
+          {{text, 16},
+           {text, 24},
+           {text, 32},
+           {text, 48},
+           {text, 56},
+           {text, 64},
+           {sub, 104, Kind::r56a},
+           {sub, 112, Kind::r56a},
+           {array, 160, Kind::r72a, 152},
+           {sub, 168, Kind::r48a},
+           {array, 184, Kind::r32a, 120},
+           {array, 192, Kind::r32a, 136},
+           {sub, 216, Kind::r48b},
+           {text, 232},
+           {text, 248}}}},
+        {Kind::r32a, {32, {{sub, 16, Kind::r56a}}}},
+        {Kind::r32b, {32, {{text, 16}}}},
+        {Kind::r32c, {32, {{sub, 24, Kind::r56a}}}},
+        {Kind::r32e, {32, {}}},
+        {Kind::r32f, {32, {{choice, 24, Kind::none, 16, 2, k32f}}}},
+        {Kind::r32g, {32, {{sub, 16, Kind::r144b}, {text, 24}}}},
+        {Kind::r40a, {40, {{sub, 16, Kind::r144b}, {sub, 24, Kind::r72b}, {sub, 32, Kind::r56a}}}},
+        {Kind::r40b, {40, {{array, 24, Kind::r56d, 16}}}},
+        {Kind::r40c, {40, {{sub, 16, Kind::init}, {sub, 32, Kind::r144b}}}},
+        {Kind::r40d, {40, {{text, 24}}}},
+        {Kind::r48a, {48, {{text, 16}, {text, 24}}}},
+        {Kind::r48b, {48, {{text, 24}, {array, 40, Kind::r56b, 32, 4}}}},
+        {Kind::r48c, {48, {{sub, 24, Kind::r48b}}}},
+        {Kind::r48d, {48, {{sub, 16, Kind::r56a}}}},
+        {Kind::r48f, {48, {{text, 24}, {text, 32}, {text, 40}}}},
+        {Kind::r56a, {56, {{text, 16}, {choice, 32, Kind::none, 24, 2, k56a}}}},
+        {Kind::r56b, {56, {{sub, 16, Kind::r96}, {text, 24}, {text, 32}, {text, 40}}}},
+        {Kind::r56d, {56, {{array, 32, Kind::r32f, 24}}}},
+        {Kind::r64a, {64, {{sub, 24, Kind::r56a}}}},
+        {Kind::r64b, {64, {{text, 40}, {text, 48}, {sub, 56, Kind::r144a}}}},
+        {Kind::r64c, {64, {{sub, 24, Kind::r136}, {array, 40, Kind::r96, 32}}}},
+        {Kind::r72a,
+         {72,
+          {{choice, 24, Kind::none, 16, 2, k72a},
+           {sub, 32, Kind::r136},
+           {array, 48, Kind::r64c, 40},
+           {sub, 56, Kind::r48c},
+           {sub, 64, Kind::r48b}}}},
+        {Kind::r72b,
+         {72,
+          {{sub, 16, Kind::r40d},
+           {sub, 24, Kind::r248},
+           {sub, 32, Kind::r32e},
+           {sub, 40, Kind::r192},
+           {sub, 48, Kind::r160},
+           {sub, 56, Kind::r48f},
+           {sub, 64, Kind::r112}}}},
+        {Kind::r96,
+         {sizeof(QPEHostRecord96A),
+          {{sub, 24, Kind::r216},
+           {sub, 32, Kind::r120b},
+           {choice, 48, Kind::none, 40, 2, k96},
+           {sub, 56, Kind::r48b},
+           {text, 64}}}},
+        {Kind::r112, {112, {{text, 24}, {text, 40}, {text, 56}, {text, 72}, {text, 88}, {text, 104}}}},
+        {Kind::r120b, {120, {{text, 48}, {text, 56}, {text, 64}, {text, 104}, {text, 112}}}},
+        {Kind::r136, {136, {{text, 56}, {text, 64}, {text, 120}, {text, 128}}}},
+        {Kind::r144a,
+         {144,
+          {{array, 24, Kind::r48d, 16},
+           {array, 40, Kind::r48d, 32},
+           {array, 64, Kind::r56a, 56},
+           {values, 80, Kind::none, 76, 4},
+           {sub, 96, Kind::r96, 88}}}},
+        {Kind::r144b, {sizeof(QPEHostRecord144bA), {{text, 96}}}},
+        {Kind::r160, {160, {{text, 24}, {text, 40}, {text, 88}, {text, 152}}}},
+        {Kind::r192, {192, {{text, 24}, {text, 104}, {text, 160}, {text, 176}}}},
+        {Kind::r216, {sizeof(QPEHostRecord216A), {{text, 24}, {text, 104}, {text, 136}, {text, 152}}}},
+        {Kind::r248, {248, {{text, 24}, {text, 152}, {text, 216}, {text, 232}, {text, 240}}}},
+        {Kind::value16, {16, {}}},
+    };
+    return kLayouts.at(kind);
+}
+
+// A graph of narrow records as the host would hand it, each record in a block of its own that ends right before a
+// no-access page, then mutated: sizes, kinds, pointers and counts.
+class NarrowRecords
+{
+public:
+    // Where a pointer goes: a block of the graph, nothing, or memory the process may not touch.
+    static constexpr int kNull = -1;
+    static constexpr int kNoAccess = -2;
+
+    explicit NarrowRecords(Chooser& choose) : choose_(choose) {}
+
+    // Builds the graph below an init record; some inputs are one long chain of nested records instead.
+    void build()
+    {
+        static constexpr std::array<std::uint32_t, 16> kDepths{1,   2,   3,    10,   64,   100,  255,  256,
+                                                               257, 300, 1000, 1900, 2000, 4000, 8000, 10000};
+        const bool nested = choose_.oneIn(4);
+        const auto levels = choose_.pick(kDepths);
+        const bool viaKinds = choose_.oneIn(2); // 56a -> 32c -> 56a, or 144a -> 96 -> 144a below a 64b
+        // The chain takes the init record's slot: the rest of the graph leaves it free.
+        if (nested)
+            chainSlot_ = viaKinds ? 104 : 160;
+        init_ = record(Kind::init, 0);
+        if (nested)
+            nest(levels, viaKinds);
+    }
+
+    // Mutations a host may make within the rules: a size word that says less or more than the known size (a record
+    // that says less holds only that much), another kind, a sub-record cut short, an array without its pointer.
+    // Only where a record is taken after a check that it is readable may a pointer lead to memory the process may not
+    // touch, or to fewer bytes than its size word says.
+    void mutate()
+    {
+        const auto edits = choose_.below(4);
+        for (std::uint32_t e = 0; e < edits; ++e) {
+            switch (choose_.below(4)) {
+            case 0: { // the size word
+                auto& block = blocks_[choose_.below(static_cast<std::uint32_t>(blocks_.size()))];
+                if (!block.record || block.inArena)
+                    break;
+                static constexpr std::array<std::int32_t, 9> kBy{-1000, -9, -8, -2, -1, 1, 8, 1000, 0x10000};
+                const auto full = static_cast<std::int64_t>(block.bytes.size());
+                std::int64_t size = std::clamp<std::int64_t>(full + choose_.pick(kBy), 0, 0xFFFF);
+                if (choose_.oneIn(3))
+                    size = choose_.below(static_cast<std::uint32_t>(full + 1));
+                const auto size16 = static_cast<std::uint16_t>(size);
+                std::memcpy(block.bytes.data(), &size16, 2);
+                if (size < full)
+                    block.readable = std::max<std::size_t>(size, 2);
+                log_ += "size word " + std::to_string(size) + " of a " + std::to_string(full) + "-byte record; ";
+                break;
+            }
+            case 1: { // another kind, with a record of that kind (or a host pointer) where the kind says
+                if (kinds_.empty())
+                    break;
+                const auto chosen = kinds_[choose_.below(static_cast<std::uint32_t>(kinds_.size()))];
+                static constexpr std::array<std::uint16_t, 12> kKinds{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0xFFFF};
+                const auto kind = choose_.pick(kKinds);
+                std::memcpy(blocks_[chosen.index].bytes.data() + chosen.at, &kind, 2);
+                const auto found = std::find_if(chosen.choices->begin(), chosen.choices->end(),
+                                                [&](const Choice& c) { return c.kind == kind; });
+                const Kind target = found == chosen.choices->end() ? Kind::none : found->target;
+                const int replaced = target == Kind::none ? add(Block{std::string(16, '\0')}) : record(target, 4);
+                links_[chosen.link].target = replaced;
+                log_ += "kind " + std::to_string(kind) + " at " + std::to_string(chosen.at) + " of a " +
+                        std::to_string(blocks_[chosen.index].bytes.size()) + "-byte record; ";
+                break;
+            }
+            case 2: { // a sub-record
+                if (links_.empty())
+                    break;
+                auto& link = links_[choose_.below(static_cast<std::uint32_t>(links_.size()))];
+                if (link.array) { // an array pointer may only go: its count stays
+                    link.target = kNull;
+                    log_ += "no array at " + std::to_string(link.at) + "; ";
+                } else if (blocks_[link.from].kind == Kind::r64b && link.at == 56 && choose_.oneIn(2)) {
+                    // Taken after the check: memory the process may not touch, or a block shorter than it says.
+                    log_ += "the record at 56 of a 64b: ";
+                    if (choose_.oneIn(2)) {
+                        link.target = kNoAccess;
+                        log_ += "no access; ";
+                    } else {
+                        link.target = add(Block{std::string(1 + choose_.below(150), '\0')});
+                        const std::uint16_t size = choose_.oneIn(2) ? 144 : 0xFFFF;
+                        if (blocks_[link.target].bytes.size() >= 2)
+                            std::memcpy(blocks_[link.target].bytes.data(), &size, 2);
+                        log_ += std::to_string(blocks_[link.target].bytes.size()) + " bytes saying " +
+                                std::to_string(size) + "; ";
+                    }
+                } else if (choose_.oneIn(2)) {
+                    link.target = kNull;
+                    log_ += "a null pointer at " + std::to_string(link.at) + "; ";
+                } else { // a record of nothing but its size word, which says how short it is
+                    const auto length = 2 + choose_.below(40);
+                    link.target = add(Block{std::string(length, '\0'), Kind::value16, true});
+                    const auto size = static_cast<std::uint16_t>(length);
+                    std::memcpy(blocks_[link.target].bytes.data(), &size, 2);
+                    log_ += "a " + std::to_string(length) + "-byte record at " + std::to_string(link.at) + "; ";
+                }
+                break;
+            }
+            default: { // a count without its array, or an array without elements
+                if (counts_.empty())
+                    break;
+                const auto [index, at, bytes, array] =
+                    counts_[choose_.below(static_cast<std::uint32_t>(counts_.size()))];
+                static constexpr std::array<std::uint32_t, 5> kCounts{0, 1, 2, 0xFFFF, 0xFFFFFFFF};
+                const auto count = choose_.pick(kCounts);
+                std::memcpy(blocks_[index].bytes.data() + at, &count, bytes);
+                if (count != 0)
+                    links_[array].target = kNull;
+                log_ += "count " + std::to_string(count) + (count ? " without its array; " : "; ");
+                break;
+            }
+            }
+        }
+    }
+
+    // What was built and changed, for a report.
+    std::string describe() const { return std::to_string(blocks_.size()) + " blocks; " + log_; }
+
+    // Copies every block to its guarded place and writes the pointers; the init record's place.
+    const QPEFormatInitInfoA* place()
+    {
+        static void* const noAccess = VirtualAlloc(nullptr, 4096, MEM_RESERVE, PAGE_NOACCESS);
+        // Chains of nested records share one guarded block, so that ten thousand of them stay cheap.
+        std::vector<std::size_t> starts(blocks_.size(), 0);
+        std::string arena;
+        for (std::size_t i = 0; i < blocks_.size(); ++i) {
+            auto& block = blocks_[i];
+            if (!block.inArena) {
+                places_.push_back(
+                    std::make_unique<GuardedCopy>(block.bytes.data(), std::min(block.readable, block.bytes.size())));
+                block.place = places_.back()->data();
+            } else {
+                arena.resize((arena.size() + 7) & ~std::size_t{7});
+                starts[i] = arena.size();
+                arena += block.bytes;
+            }
+        }
+        if (!arena.empty()) {
+            places_.push_back(std::make_unique<GuardedCopy>(arena.data(), arena.size()));
+            for (std::size_t i = 0; i < blocks_.size(); ++i)
+                if (blocks_[i].inArena)
+                    blocks_[i].place = places_.back()->data() + starts[i];
+        }
+        for (const auto& link : links_) {
+            const auto& from = blocks_[link.from];
+            if (link.at + sizeof(void*) >
+                (from.inArena ? from.bytes.size() : std::min(from.readable, from.bytes.size())))
+                continue;
+            const void* to = link.target == kNull       ? nullptr
+                             : link.target == kNoAccess ? noAccess
+                                                        : blocks_[link.target].place;
+            std::memcpy(from.place + link.at, &to, sizeof to);
+        }
+        return reinterpret_cast<const QPEFormatInitInfoA*>(blocks_[init_].place);
+    }
+
+private:
+    struct Block
+    {
+        std::string bytes;
+        Kind kind = Kind::none;
+        bool record = false;
+        std::size_t readable = SIZE_MAX;
+        bool inArena = false;
+        BYTE* place = nullptr;
+    };
+    struct Link
+    {
+        std::size_t from;
+        std::size_t at;
+        int target;
+        bool array = false;
+    };
+
+    int add(Block block)
+    {
+        blocks_.push_back(std::move(block));
+        return static_cast<int>(blocks_.size() - 1);
+    }
+
+    int text()
+    {
+        static constexpr std::array<const char*, 4> kTexts{"", "Narrow", "Caf\xE9 \xA9", "a longer narrow text"};
+        const char* t = choose_.pick(kTexts);
+        return add(Block{std::string(t, std::strlen(t) + 1)});
+    }
+
+    // A record of a kind with some of its slots filled; deeper records fill fewer.
+    int record(Kind kind, int depth)
+    {
+        const auto& layout = LayoutOf(kind);
+        const int index = add(Block{std::string(layout.size, '\0'), kind, kind != Kind::value16});
+        if (kind != Kind::value16) {
+            const auto size = static_cast<std::uint16_t>(layout.size);
+            std::memcpy(blocks_[index].bytes.data(), &size, 2);
+        }
+        if (kind == Kind::r144b)
+            std::memcpy(blocks_[index].bytes.data() + 16 + offsetof(LOGFONTA, lfFaceName), "Arial", 6);
+        if (kind == Kind::r96 && choose_.oneIn(2)) // a text kind for the elements that read it
+            blocks_[index].bytes[40] = 2;
+        for (const auto& slot : layout.slots) {
+            if (depth > 5 || blocks_.size() > 120 || !choose_.oneIn(depth < 2 ? 2 : 3))
+                continue;
+            if (kind == Kind::init && slot.at == chainSlot_)
+                continue;
+            switch (slot.slot) {
+            case Slot::text:
+                links_.push_back({static_cast<std::size_t>(index), slot.at, text()});
+                break;
+            case Slot::sub:
+                if (kind == Kind::r144a) { // the flag that says the record is there
+                    const std::uint32_t one = 1;
+                    std::memcpy(blocks_[index].bytes.data() + slot.countAt, &one, 4);
+                }
+                links_.push_back({static_cast<std::size_t>(index), slot.at, record(slot.target, depth + 1)});
+                break;
+            case Slot::array:
+            case Slot::values: {
+                const std::uint32_t count = 1 + choose_.below(3);
+                std::memcpy(blocks_[index].bytes.data() + slot.countAt, &count, slot.countBytes);
+                const int array = add(Block{std::string(8 * count, '\x5A')});
+                counts_.push_back({static_cast<std::size_t>(index), slot.countAt, slot.countBytes, links_.size()});
+                links_.push_back({static_cast<std::size_t>(index), slot.at, array, true});
+                if (slot.slot == Slot::array)
+                    for (std::uint32_t e = 0; e < count; ++e)
+                        links_.push_back({static_cast<std::size_t>(array), 8 * e, record(slot.target, depth + 1)});
+                break;
+            }
+            case Slot::choice: {
+                const auto& choice = slot.choices[choose_.below(static_cast<std::uint32_t>(slot.choices.size()))];
+                std::memcpy(blocks_[index].bytes.data() + slot.countAt, &choice.kind, 2);
+                // A host pointer the module never follows is a zero-filled block, which reads as an empty record
+                // when another kind makes it one.
+                const int target =
+                    choice.target == Kind::none ? add(Block{std::string(16, '\0')}) : record(choice.target, depth + 1);
+                kinds_.push_back({static_cast<std::size_t>(index), slot.countAt, links_.size(), &slot.choices});
+                links_.push_back({static_cast<std::size_t>(index), slot.at, target});
+                break;
+            }
+            }
+        }
+        return index;
+    }
+
+    // A chain below the init record: records inside one another, from one to ten thousand deep.
+    void nest(std::uint32_t levels, bool viaKinds)
+    {
+        log_ += std::to_string(levels) + (viaKinds ? " nested 56a; " : " nested 144a; ");
+        int outer = -1;
+        std::size_t outerAt = 0;
+        const auto chained = [&](Kind kind) {
+            const int index = add(Block{std::string(LayoutOf(kind).size, '\0'), kind, true, SIZE_MAX, true});
+            const auto size = static_cast<std::uint16_t>(LayoutOf(kind).size);
+            std::memcpy(blocks_[index].bytes.data(), &size, 2);
+            return index;
+        };
+        if (viaKinds) {
+            outer = chained(Kind::r56a);
+            links_.push_back({static_cast<std::size_t>(init_), 104, outer});
+            for (std::uint32_t level = 1; level < levels; ++level) {
+                const std::uint16_t kind = 2;
+                std::memcpy(blocks_[outer].bytes.data() + 24, &kind, 2);
+                const int link = chained(Kind::r32c);
+                links_.push_back({static_cast<std::size_t>(outer), 32, link});
+                const int inner = chained(Kind::r56a);
+                links_.push_back({static_cast<std::size_t>(link), 24, inner});
+                outer = inner;
+            }
+            return;
+        }
+        // hostRecords160[0] is a 72a of kind 3, whose 64b holds the first 144a.
+        const int array = add(Block{std::string(8, '\0')});
+        const std::uint16_t one = 1;
+        std::memcpy(blocks_[init_].bytes.data() + 152, &one, 2);
+        links_.push_back({static_cast<std::size_t>(init_), 160, array, true});
+        const int first = chained(Kind::r72a);
+        links_.push_back({static_cast<std::size_t>(array), 0, first});
+        const std::uint16_t three = 3;
+        std::memcpy(blocks_[first].bytes.data() + 16, &three, 2);
+        const int record64b = chained(Kind::r64b);
+        links_.push_back({static_cast<std::size_t>(first), 24, record64b});
+        outer = chained(Kind::r144a);
+        outerAt = 56;
+        links_.push_back({static_cast<std::size_t>(record64b), outerAt, outer});
+        for (std::uint32_t level = 1; level < levels; ++level) {
+            const std::uint32_t flag = 1;
+            std::memcpy(blocks_[outer].bytes.data() + 88, &flag, 4);
+            const int record96 = chained(Kind::r96);
+            links_.push_back({static_cast<std::size_t>(outer), 96, record96});
+            const std::uint16_t kind = 7;
+            std::memcpy(blocks_[record96].bytes.data() + 40, &kind, 2);
+            const int inner = chained(Kind::r144a);
+            links_.push_back({static_cast<std::size_t>(record96), 48, inner});
+            outer = inner;
+        }
+    }
+
+    struct KindAt
+    {
+        std::size_t index;
+        std::size_t at;
+        std::size_t link; // of the pointer the kind selects
+        const std::vector<Choice>* choices;
+    };
+    struct CountAt
+    {
+        std::size_t index;
+        std::size_t at;
+        std::uint8_t bytes;
+        std::size_t link; // of the array
+    };
+
+    Chooser& choose_;
+    std::string log_;
+    std::uint16_t chainSlot_ = 0;
+    int init_ = 0;
+    std::vector<Block> blocks_;
+    std::vector<Link> links_;
+    std::vector<KindAt> kinds_;
+    std::vector<CountAt> counts_;
+    std::vector<std::unique_ptr<GuardedCopy>> places_;
+};
+
+TEST(EdgeMutationTest, NarrowRecords)
+{
+    const auto inputs = EnvironmentNumber("QPE_MUTATION_INPUTS", 400);
+    const auto firstSeed = EnvironmentNumber("QPE_MUTATION_SEED", 1);
+    const auto& module = ExportModule::get();
+    const auto initFormat = module.find<PFN_QPEInitExportFormat>("QPEInitExportFormat");
+    const auto termFormat = module.find<PFN_QPETermExportFormat>("QPETermExportFormat");
+    const auto startJob = module.find<PFN_QPEStartJob>("QPEStartJob");
+    const auto endJob = module.find<PFN_QPEEndJob>("QPEEndJob");
+    const bool show = EnvironmentNumber("QPE_MUTATION_SHOW", 0) != 0;
+    Watchdog watchdog;
+    for (std::uint64_t i = 0; i < inputs && !HasFailure(); ++i) {
+        const auto seed = firstSeed + i;
+        watchdog.progress = seed;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Chooser choose(seed);
+        NarrowRecords records(choose);
+        records.build();
+        records.mutate();
+        const auto* init = records.place();
+        if (show)
+            std::printf("seed %llu: %s\n", static_cast<unsigned long long>(seed), records.describe().c_str());
+        // Mostly the editable format, whose initialisation starts no components.
+        const std::uint32_t format = choose.oneIn(4) ? kExact : kEditable;
+        QPEExportHandle handle = nullptr;
+        QPEFileTypeListA* fileTypes = nullptr;
+        if (initFormat(nullptr, init, format, &kAllPages, &handle, &fileTypes) != 0 || !handle)
+            continue;
+        if (choose.oneIn(8)) {
+            CapturingJob output;
+            QPEJobInfoA job{};
+            job.structSize = sizeof job;
+            job.context = output.info()->context;
+            job.outputCallback = output.info()->outputCallback;
+            if (startJob(handle, &job) == 0)
+                endJob(handle);
+        }
+        termFormat(handle, 0);
+        if (inputs >= 10000 && (i + 1) % 10000 == 0)
+            std::printf("%llu inputs\n", static_cast<unsigned long long>(i + 1));
+    }
+}
+
+// ---- registry values --------------------------------------------------------------------------------------------
+
+// While it is switched on, every block the module allocates ends right before a no-access page, and the bytes between
+// its end and the page (at most 15, to keep the alignment) are not zero, so that a text read past its block runs
+// into the page. Once installed it stays for the life of the program, since blocks it gave out may be freed at exit.
+class GuardedAllocations
+{
+public:
+    static GuardedAllocations& get()
+    {
+        static auto* const instance = new GuardedAllocations(ExportModule::get().handle());
+        return *instance;
+    }
+
+    std::atomic<bool> on{false};
+
+private:
+    explicit GuardedAllocations(HMODULE module)
+        : malloc_(module, "msvcrt.dll", "malloc", reinterpret_cast<void*>(&allocate)),
+          calloc_(module, "msvcrt.dll", "calloc", reinterpret_cast<void*>(&allocateZeroed)),
+          realloc_(module, "msvcrt.dll", "realloc", reinterpret_cast<void*>(&reallocate)),
+          free_(module, "msvcrt.dll", "free", reinterpret_cast<void*>(&release))
+    {}
+
+    static GuardedAllocations& self() { return get(); }
+
+    void* guarded(std::size_t size)
+    {
+        const std::size_t page = 4096;
+        const std::size_t rounded = (std::max<std::size_t>(size, 1) + 15) & ~std::size_t{15};
+        const std::size_t pages = (rounded + page - 1) / page;
+        auto* base =
+            static_cast<BYTE*>(VirtualAlloc(nullptr, (pages + 1) * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+        if (!base)
+            return nullptr;
+        DWORD previous = 0;
+        VirtualProtect(base + pages * page, page, PAGE_NOACCESS, &previous);
+        BYTE* data = base + pages * page - rounded;
+        std::memset(data + size, 0xA5, rounded - size);
+        const std::lock_guard lock(lock_);
+        blocks_[data] = {base, size};
+        return data;
+    }
+
+    static void* __cdecl allocate(std::size_t size)
+    {
+        auto& me = self();
+        if (me.on)
+            return me.guarded(size);
+        return reinterpret_cast<void*(__cdecl*)(std::size_t)>(me.malloc_.original())(size);
+    }
+    static void* __cdecl allocateZeroed(std::size_t count, std::size_t size)
+    {
+        auto& me = self();
+        if (!me.on)
+            return reinterpret_cast<void*(__cdecl*)(std::size_t, std::size_t)>(me.calloc_.original())(count, size);
+        if (size && count > SIZE_MAX / size)
+            return nullptr;
+        void* block = me.guarded(count * size);
+        if (block)
+            std::memset(block, 0, count * size);
+        return block;
+    }
+    static void* __cdecl reallocate(void* block, std::size_t size)
+    {
+        auto& me = self();
+        std::size_t oldSize = 0;
+        BYTE* base = nullptr;
+        {
+            const std::lock_guard lock(me.lock_);
+            const auto it = me.blocks_.find(block);
+            if (it != me.blocks_.end()) {
+                base = it->second.base;
+                oldSize = it->second.size;
+            }
+        }
+        if (!base) {
+            if (block || !me.on)
+                return reinterpret_cast<void*(__cdecl*)(void*, std::size_t)>(me.realloc_.original())(block, size);
+            return me.guarded(size);
+        }
+        if (size == 0) {
+            release(block);
+            return nullptr;
+        }
+        void* moved = allocate(size);
+        if (moved)
+            std::memcpy(moved, block, std::min(oldSize, size));
+        release(block);
+        return moved;
+    }
+    static void __cdecl release(void* block)
+    {
+        auto& me = self();
+        BYTE* base = nullptr;
+        {
+            const std::lock_guard lock(me.lock_);
+            const auto it = me.blocks_.find(block);
+            if (it != me.blocks_.end()) {
+                base = it->second.base;
+                me.blocks_.erase(it);
+            }
+        }
+        if (base)
+            VirtualFree(base, 0, MEM_RELEASE);
+        else
+            reinterpret_cast<void(__cdecl*)(void*)>(me.free_.original())(block);
+    }
+
+    struct Allocation
+    {
+        BYTE* base;
+        std::size_t size;
+    };
+    ImportPatch malloc_, calloc_, realloc_, free_;
+    std::mutex lock_;
+    std::unordered_map<void*, Allocation> blocks_;
+};
+
+// Every value the module reads from the registry: where it lives, and texts of the kind it expects, of which the
+// test stores a prefix of every length.
+struct Setting
+{
+    bool machineOnly;
+    const wchar_t* key;
+    const wchar_t* name;
+    std::array<const wchar_t*, 3> texts;
+};
+
+constexpr wchar_t kExactKey[] = L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTF";
+constexpr wchar_t kEditableKey[] = L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable";
+constexpr wchar_t kEditableDebugKey[] =
+    L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Vantrel Reports\\Export\\RTFEditable\\Debug";
+
+// Paths are relative, inside the scratch folder that is the program's current folder while these inputs run.
+const std::array<Setting, 10> kSettings{{
+    {false, kExactKey, L"ReduceFontSizeBy", {L"1e10", L"2.5", L"-1"}},
+    {false, kExactKey, L"UseOriginalHyphen", {L"1", L"0", L"yes"}},
+    {true, kExactKey, L"DoNotBalanceSBCSAndDBCS", {L"1", L"0", L"4294967295"}},
+    {false, kEditableKey, L"EliminateBlankLinesToFitPage", {L"TRUE", L"yes", L"1"}},
+    {false, kEditableKey, L"PageHeightErrorFactor", {L"5", L"4294967295", L"99999999999"}},
+    {true, kEditableKey, L"DoNotBalanceSBCSAndDBCS", {L"1", L"0", L"-1"}},
+    {true, kEditableDebugKey, L"DumpEPFs", {L"TRUE", L"yes", L"1"}},
+    {true, kEditableDebugKey, L"EPFDumpPath", {L"dumps", L"dumps\\deeper\\", L"."}},
+    {true, kEditableDebugKey, L"CPI", {L"17", L"65535", L"4294967295"}},
+    {true, kEditableDebugKey, L"RawTextFileName", {L"raw.txt", L"  raw.txt  ", L"r"}},
+}};
+
+// The registry types, and byte counts from nothing to nine and a few large ones.
+constexpr std::array<DWORD, 9> kTypes{
+    REG_NONE, REG_SZ, REG_EXPAND_SZ, REG_BINARY, REG_DWORD, REG_DWORD_BIG_ENDIAN, REG_LINK, REG_MULTI_SZ, REG_QWORD};
+constexpr std::array<DWORD, 16> kByteCounts{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 255, 256, 257, 4095, 4097, 65537};
+
+// Stores a value of exactly `size` bytes: the source goes on behind them with characters that are not zero, so that
+// the registry cannot take a terminator from there.
+void StoreValue(HKEY root, const Setting& setting, DWORD type, DWORD size, const std::wstring& text, Chooser& choose)
+{
+    std::string bytes(size + 16, 'X');
+    const auto* textBytes = reinterpret_cast<const char*>(text.c_str());
+    const std::size_t textSize = text.size() * sizeof(wchar_t);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ || choose.oneIn(2))
+            bytes[i] = i < textSize ? textBytes[i] : textBytes[i % std::max<std::size_t>(textSize, 1)];
+        else
+            bytes[i] = static_cast<char>(choose.below(256));
+    }
+    UniqueRegKey key;
+    ASSERT_EQ(RegCreateKeyExW(root, setting.key, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(RegSetValueExW(key.get(), setting.name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()), size),
+              ERROR_SUCCESS);
+    DWORD stored = 0;
+    ASSERT_EQ(RegQueryValueExW(key.get(), setting.name, nullptr, nullptr, nullptr, &stored), ERROR_SUCCESS);
+    ASSERT_EQ(stored, size) << "the registry changed the size of a value";
+}
+
+void ClearSettings()
+{
+    for (HKEY root : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER})
+        for (const auto& setting : kSettings) {
+            UniqueRegKey key;
+            if (RegOpenKeyExW(root, setting.key, 0, KEY_SET_VALUE, key.put()) == ERROR_SUCCESS)
+                RegDeleteValueW(key.get(), setting.name);
+        }
+}
+
+TEST(EdgeMutationTest, RegistryValues)
+{
+    const auto inputs = EnvironmentNumber("QPE_MUTATION_INPUTS", 120);
+    const bool show = EnvironmentNumber("QPE_MUTATION_SHOW", 0) != 0;
+    const auto firstSeed = EnvironmentNumber("QPE_MUTATION_SEED", 1);
+    const auto exports = Exports::find();
+    auto& allocations = GuardedAllocations::get();
+    qpe::testing::ScratchRegistry registry;
+    // The debugging outputs write where their settings say: into a scratch folder.
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    const auto scratch =
+        std::filesystem::path(temp) / (L"qpe-settings-mutations-" + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::create_directories(scratch / L"dumps" / L"deeper");
+    wchar_t previousFolder[MAX_PATH];
+    GetCurrentDirectoryW(MAX_PATH, previousFolder);
+    SetCurrentDirectoryW(scratch.c_str());
+    static const std::string kPage =
+        R"({"areas":[{"objects":[{"kind":"field","rect":[720,720,4000,300],"runs":["Settings"]},)"
+        R"({"kind":"text","rect":[720,1200,4000,600],"paragraphs":[{"lines":[["A line of text"]]}]}]}]})";
+    Watchdog watchdog;
+    for (std::uint64_t i = 0; i < inputs && !HasFailure(); ++i) {
+        const auto seed = firstSeed + i;
+        watchdog.progress = seed;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        Chooser choose(seed);
+        ClearSettings();
+        const auto values = 1 + choose.below(3);
+        for (std::uint32_t v = 0; v < values; ++v) {
+            const auto& setting = kSettings[choose.below(static_cast<std::uint32_t>(kSettings.size()))];
+            const HKEY root = setting.machineOnly || choose.oneIn(2) ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER;
+            const auto type = choose.pick(kTypes);
+            const auto size = choose.pick(kByteCounts);
+            const auto* text = setting.texts[choose.below(3)];
+            if (show)
+                std::printf("seed %llu: %ls\\%ls under %s, type %lu, %lu bytes from \"%ls\"\n",
+                            static_cast<unsigned long long>(seed), setting.key, setting.name,
+                            root == HKEY_LOCAL_MACHINE ? "HKLM" : "HKCU", type, size, text);
+            StoreValue(root, setting, type, size, text, choose);
+        }
+        const std::int32_t format = choose.oneIn(2) ? kExact : kEditable;
+        QPEFormatInitInfo init{};
+        init.structSize = sizeof init;
+        QPEExportHandle handle = nullptr;
+        QPEFileTypeList* fileTypes = nullptr;
+        CapturingJob output;
+        allocations.on = true;
+        auto status = exports.initFormat(nullptr, &init, format, &kAllPages, &handle, &fileTypes);
+        if (status == 0)
+            status = exports.startJob(handle, output.info());
+        allocations.on = false;
+        if (status == 0) {
+            const GuardedCopy page(kPage.data(), kPage.size());
+            status = exports.processMemPage(handle, 1, 1, page.data(), static_cast<std::uint32_t>(kPage.size()));
+            const auto ended = exports.endJob(handle);
+            if (status == 0 && ended == 0) {
+                EXPECT_NO_THROW(ParseRtf(output.bytes));
+            }
+        }
+        if (handle)
+            exports.termFormat(handle, 0);
+        if (inputs >= 10000 && (i + 1) % 10000 == 0)
+            std::printf("%llu inputs\n", static_cast<unsigned long long>(i + 1));
+    }
+    ClearSettings();
+    SetCurrentDirectoryW(previousFolder);
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+}
+
+} // namespace
+} // namespace qpe::test
