@@ -86,9 +86,11 @@ Status RTFPageFormatter::beginShape()
 
 Status RTFPageFormatter::writeShapeInstance(Twips left, Twips top, Twips width, Twips height)
 {
+    // The far edges are summed in 64 bits and kept within the range of a length, which is what readers take.
     ControlText text;
     text << "{\\*\\shpinst\\shpleft" << left << "\\shptop" << top << "\\shpright"
-         << static_cast<std::int64_t>(left) + width << "\\shpbottom" << static_cast<std::int64_t>(top) + height
+         << clampTwips(static_cast<std::int64_t>(left) + width) << "\\shpbottom"
+         << clampTwips(static_cast<std::int64_t>(top) + height)
          << "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1";
     return text.writeTo(*this);
 }

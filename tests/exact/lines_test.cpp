@@ -81,6 +81,21 @@ TEST_F(LineWriter, LineLiesAlongOneEdgeOfItsRectangle)
     EXPECT_EQ(out.writeLineObject(nullptr, 0), Status::badArgument);
 }
 
+// A right or bottom edge beyond the range of a length stays at its end of the range, as RTF readers take 32 bits.
+TEST_F(LineWriter, EdgesBeyondTheRangeOfALengthAreHeldAtItsEnd)
+{
+    const LoadedPage page(pageWith(R"({"kind": "box", "rect": [720, -1, 2147483647, -2147483648]},)"
+                                   R"({"kind": "line", "rect": [-2147483648, 2147483000, -1, 2000]})"));
+    ASSERT_EQ(out.writeBoxObject(page.object(0).Get(), 0), Status::ok);
+    ASSERT_EQ(out.writeLineObject(page.object(1).Get(), 0), Status::ok);
+    const std::string body = out.body();
+    EXPECT_NE(body.find("\\shpleft720\\shptop-1\\shpright2147483647\\shpbottom-2147483648\\"), std::string::npos)
+        << body;
+    EXPECT_NE(body.find("\\shpleft-2147483648\\shptop2147483000\\shpright-2147483648\\shpbottom2147483647\\"),
+              std::string::npos)
+        << body;
+}
+
 TEST_F(LineWriter, BoxShapeByCornersWithOutlineShadowAndFill)
 {
     const LoadedPage page(
