@@ -3,6 +3,9 @@
 
 #include "editable/exporter.h"
 
+#include <algorithm>
+#include <cstdint>
+
 using Microsoft::WRL::ComPtr;
 
 namespace qpe {
@@ -20,6 +23,9 @@ enum class ElementAlignment : std::uint32_t
     right = 3,
     decimal = 5,
 };
+
+// The furthest a tab stop may stand: the largest length.
+constexpr std::int64_t kLargestTabPosition = INT32_MAX;
 
 bool lineIsUsable(ILine* line)
 {
@@ -239,9 +245,11 @@ WinError RTFEditableExporter::collectTabStops(ILine* line, TabStopArray& tabs)
     std::uint32_t rightToLeft = 0;
     line->isRightToLeft(&rightToLeft);
     const auto add = [&](std::int64_t position, TabStopKind kind) {
-        // A stop at or left of the margin cannot be set; the element starts there anyway.
+        // A stop at or left of the margin cannot be set; the element starts there anyway. One beyond the range of a
+        // length, which is what readers take, stands at its end.
         if (position <= 0)
             return true;
+        position = std::min<std::int64_t>(position, kLargestTabPosition);
         try {
             InsertTabStop(tabs, TabStop(static_cast<std::uint64_t>(position), kind));
         } catch (const std::bad_alloc&) {

@@ -105,6 +105,17 @@ TEST_F(Lines, InnerTabsOfATextStandFromItsLeftEdgeAndNoneLeftOfTheMargin)
     EXPECT_EQ(exportAndParse({Page(text(100))}).runWith(L"A", "body")->para.tabs, (std::vector<RtfTab>{{1380, 'r'}}));
 }
 
+// Stops are worked out in 64 bits; one beyond the range of a length stays at its end, as RTF readers take 32 bits.
+TEST_F(Lines, AStopBeyondTheRangeOfALengthIsHeldAtItsEnd)
+{
+    const auto doc =
+        exportAndParse({Page(Field(2147483000, 1200, 2147483000, 240, "Far", R"("align": "right")") + "," +
+                             R"({"kind": "text", "rect": [2147480000, 1200, 6000, 240], "paragraphs": [)"
+                             R"({"tabs": [{"position": 2147483647}], "lines": [["In", {"tab": true}]]}]})")});
+    EXPECT_EQ(doc.runWith(L"Far")->para.tabs,
+              (std::vector<RtfTab>{{2147479280, 'l'}, {2147482927, 'r'}, {2147483647, 'l'}}));
+}
+
 TEST_F(Lines, HeaderLinesTakeAParagraphStyleWithTheirTabs)
 {
     const std::string header =
