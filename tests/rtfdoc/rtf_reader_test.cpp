@@ -26,10 +26,13 @@ TEST(ParseRtf, RejectsWhatACarefulReaderWouldStumbleOver)
         {document("x") + " ", "bytes after the last brace"},
         {document("x") + "\r\n", "bytes after the last brace"},
         {document("\\f2 x"), "font 2 is not in its table"},
+        {"{\\rtf1\\ansi\\deff2{\\fonttbl{\\fnil\\f0 Arial;}} x}", "font 2 is not in its table"},
         {document("\\cf2 x"), "colour 2 is not in its table"},
         {document("\\chcbpat3 x"), "colour 3 is not in its table"},
         {document("\\s16 x"), "style 16 is not in its table"},
         {document("caf\xE9"), "a raw 8-bit byte"},
+        {document("\\li2147483648 x"), "out of range"},
+        {document("\\li-2147483649 x"), "out of range"},
         {document("{\\pict\\pngblip ABC}"), "odd number of hex digits"},
         {document("{\\pict\\pngblip AZ}"), "no hex digit"},
         {document("\\'4"), "without two hex digits"},
@@ -43,6 +46,19 @@ TEST(ParseRtf, RejectsWhatACarefulReaderWouldStumbleOver)
             EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(ParseRtf, TakesADefaultFontWithoutAFontTable)
+{
+    // A document whose pages hold no text has no font table, though its header names the default font.
+    EXPECT_NO_THROW(ParseRtf("{\\rtf1\\ansi\\deff0{\\info{\\title }}{\\shp{\\*\\shpinst\\shpleft720}}}"));
+}
+
+TEST(ParseRtf, TakesNumbersOfThirtyTwoBits)
+{
+    const auto doc = ParseRtf(document("\\li-2147483648 low\\par\\li2147483647 high"));
+    EXPECT_EQ(doc.runWith(L"low")->para.leftIndent, -2147483647 - 1);
+    EXPECT_EQ(doc.runWith(L"high")->para.leftIndent, 2147483647);
 }
 
 TEST(ParseRtf, GivesEachStretchOfTextWithTheFormatInForce)

@@ -168,7 +168,7 @@ private:
         while (pos_ < in_.size() && isDigit(in_[pos_])) {
             hasParam = true;
             param = param * 10 + (in_[pos_++] - '0');
-            if (param > 0x7FFFFFFFLL)
+            if (param > 0x7FFFFFFFLL + (negative ? 1 : 0))
                 fail("a control word's number is out of range");
         }
         if (negative)
@@ -558,7 +558,7 @@ private:
         } else if (word == "deff") {
             doc_.defaultFont = param;
             s.chars.font = param;
-            addReference('f', param);
+            addReference('d', param);
         } else if (word == "fs") {
             c.fontSize = param;
         } else if (word == "cf") {
@@ -638,13 +638,17 @@ private:
             bool known = true;
             if (ref.kind == 'f')
                 known = doc_.fonts.count(ref.number) != 0;
+            else if (ref.kind == 'd') // a document without text may have no font table for its default font
+                known = doc_.fonts.count(ref.number) != 0 || doc_.fonts.empty();
             else if (ref.kind == 'c')
                 known =
                     ref.number == 0 || (ref.number > 0 && static_cast<std::size_t>(ref.number) < doc_.colors.size());
             else if (ref.kind == 's')
                 known = doc_.styles.count(ref.number) != 0 || (ref.number == 0 && doc_.styles.empty());
             if (!known) {
-                const char* what = ref.kind == 'f' ? "font " : ref.kind == 'c' ? "colour " : "style ";
+                const char* what = ref.kind == 'f' || ref.kind == 'd' ? "font "
+                                   : ref.kind == 'c'                  ? "colour "
+                                                                      : "style ";
                 throw RtfError(std::string(what) + std::to_string(ref.number) + " is not in its table", ref.offset);
             }
         }
