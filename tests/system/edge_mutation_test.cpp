@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -135,7 +136,13 @@ public:
         exports_.termFormat(handle_, 0);
         handle_ = nullptr;
         if (status == 0) {
-            EXPECT_NO_THROW(ParseRtf(output_->bytes)) << "format " << format_;
+            try {
+                ParseRtf(output_->bytes);
+            } catch (const RtfError& error) {
+                const auto from = error.offset() > 60 ? error.offset() - 60 : 0;
+                ADD_FAILURE() << "the document of format " << format_ << " is not whole: " << error.what()
+                              << ", after \"" << output_->bytes.substr(from, error.offset() - from) << "\"";
+            }
         }
         output_.reset();
     }
@@ -185,7 +192,13 @@ void RunPages(std::uint64_t defaultInputs, MakePage makePage)
         if (show)
             std::printf("seed %llu, %s format: %s\n", static_cast<unsigned long long>(seed),
                         inExact ? "page-exact" : "editable", page.c_str());
+        const auto start = std::chrono::steady_clock::now();
         (inExact ? exact : editable).page(page);
+        if (show)
+            std::printf("seed %llu took %lld ms\n", static_cast<unsigned long long>(seed),
+                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                   std::chrono::steady_clock::now() - start)
+                                                   .count()));
         if (inputs >= 10000 && (i + 1) % 10000 == 0)
             std::printf("%llu inputs\n", static_cast<unsigned long long>(i + 1));
     }
