@@ -6,6 +6,8 @@
 #include "foundation/guard.h"
 #include "rtfdoc/encoder.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
@@ -214,9 +216,20 @@ Status RTFPageFormatter::writeMargin(wchar_t letter, std::int32_t value)
     return writeDirect(word.c_str(), static_cast<std::uint16_t>(word.size()));
 }
 
+namespace {
+
+// A page length of the model as a section word takes it: readers take 32-bit signed numbers, so a larger one is held
+// at the end of that range.
+std::string sectionLength(std::uint32_t value)
+{
+    return std::to_string(std::min<std::uint32_t>(value, INT32_MAX));
+}
+
+} // namespace
+
 Status RTFPageFormatter::writeSectionPageSize(std::uint32_t height, std::uint32_t width)
 {
-    const std::string words = "\\pghsxn" + std::to_string(height) + "\\pgwsxn" + std::to_string(width);
+    const std::string words = "\\pghsxn" + sectionLength(height) + "\\pgwsxn" + sectionLength(width);
     return writeString(words.c_str());
 }
 
@@ -224,9 +237,9 @@ Status RTFPageFormatter::writeSectionMargins(std::uint32_t left, std::uint32_t r
                                              std::uint32_t bottom)
 {
     // The header and footer sit at the top and bottom margins.
-    const std::string words = "\\marglsxn" + std::to_string(left) + "\\margrsxn" + std::to_string(right) +
-                              "\\margtsxn" + std::to_string(top) + "\\margbsxn" + std::to_string(bottom) + "\\headery" +
-                              std::to_string(top) + "\\footery" + std::to_string(bottom);
+    const std::string words = "\\marglsxn" + sectionLength(left) + "\\margrsxn" + sectionLength(right) + "\\margtsxn" +
+                              sectionLength(top) + "\\margbsxn" + sectionLength(bottom) + "\\headery" +
+                              sectionLength(top) + "\\footery" + sectionLength(bottom);
     return writeString(words.c_str());
 }
 

@@ -186,6 +186,15 @@ TEST_F(Document, SectionWords)
     EXPECT_EQ(f.body(), "\\pghsxn12240\\pgwsxn15840\\marglsxn1\\margrsxn2\\margtsxn3\\margbsxn4\\headery3\\footery4");
 }
 
+// Lengths beyond the 32-bit signed numbers that readers take are held at the end of that range.
+TEST_F(Document, SectionWordsBeyondTheRangeOfALength)
+{
+    ASSERT_EQ(f.writeSectionPageSize(0x80000000u, 0x7FFFFFFFu), Status::ok);
+    ASSERT_EQ(f.writeSectionMargins(0x80000001u, 0xFFFFFFFFu, 0x7FFFFFFFu, 0), Status::ok);
+    EXPECT_EQ(f.body(), "\\pghsxn2147483647\\pgwsxn2147483647\\marglsxn2147483647\\margrsxn2147483647"
+                        "\\margtsxn2147483647\\margbsxn0\\headery2147483647\\footery0");
+}
+
 TEST_F(Document, FailedHostWriteEndsTheDocument)
 {
     out.failAtCall = 2;
