@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -50,6 +51,7 @@ void formatWord(char* text, std::size_t size, const char* word, bool)
 // A tab stop closer than this to the one before it is moved on.
 constexpr std::int64_t kNearestTabDistance = 29;
 constexpr std::int64_t kMovedTabDistance = 30;
+constexpr std::int64_t kLargestTabPosition = INT32_MAX;
 
 } // namespace
 
@@ -117,12 +119,18 @@ WinError CRTFParagraphFormatState::setTabs(const TabStopArray& tabs)
     NormalizeTabStops(values_.tabs);
     // Signed, so that a tab moved past the next one moves that one on as well and the order holds.
     std::int64_t previous = -1;
-    for (auto& tab : values_.tabs) {
+    for (auto it = values_.tabs.begin(); it != values_.tabs.end(); ++it) {
+        auto& tab = *it;
         if (tab.getPosition() == 0)
             continue;
         auto position = static_cast<std::int64_t>(tab.getPosition());
         if (position - previous < kNearestTabDistance) {
             position = previous + kMovedTabDistance;
+            // Moved beyond the largest length that readers take, this tab and those after it have no place.
+            if (position > kLargestTabPosition) {
+                values_.tabs.erase(it, values_.tabs.end());
+                break;
+            }
             tab.setPosition(static_cast<std::uint64_t>(position));
         }
         if (const auto status = WriteTabStop(tab, writer_); !succeeded(status))

@@ -35,6 +35,8 @@ TEST_F(ParagraphFormatTest, TabsCloserThan29TwipsAreMovedOn)
         {tabsAt({0, 300}), "\\tx300", {0, 300}},
         // A moved tab that passes the next one moves that one on too, so the order holds.
         {tabsAt({100, 110, 120}), "\\tx100\\tx130\\tx160", {100, 130, 160}},
+        // None is moved beyond the largest length that readers take.
+        {tabsAt({2147483600, 2147483610, 2147483647}), "\\tx2147483600\\tx2147483630", {2147483600, 2147483630}},
         {{TabStop(5000, TabStopKind::right), TabStop(6000, TabStopKind::decimal)},
          "\\tqr\\tx5000\\tqdec\\tx6000",
          {5000, 6000}},
