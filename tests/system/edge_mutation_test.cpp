@@ -108,7 +108,7 @@ struct Exports
 class PageJob
 {
 public:
-    static constexpr std::uint32_t kPagesPerJob = 24;
+    static constexpr std::uint32_t kPagesPerJob = 8;
 
     PageJob(const Exports& exports, std::int32_t format) : exports_(exports), format_(format) {}
     ~PageJob() { end(); }
