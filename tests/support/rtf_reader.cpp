@@ -1,6 +1,7 @@
 #include "rtf_reader.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <windows.h>
 
@@ -603,12 +604,12 @@ private:
         } else if (word == "tx") {
             // A second stop at one position is the same stop, as the style's and the paragraph's often are.
             const RtfTab tab{param, std::exchange(pendingTabKind_, 'l')};
-            auto same =
-                std::find_if(p.tabs.begin(), p.tabs.end(), [&](const RtfTab& t) { return t.position == tab.position; });
-            if (same != p.tabs.end())
-                *same = tab;
-            else
+            if (const auto same = indexedTab(p, tab.position); same != p.tabs.size()) {
+                p.tabs[same] = tab;
+            } else {
                 p.tabs.push_back(tab);
+                tabIndex_.emplace(tab.position, p.tabs.size() - 1);
+            }
         } else if (word == "par") {
             textChar(L'\n');
         } else if (word == "line") {
@@ -630,6 +631,27 @@ private:
         } else if (word == "brdrcf") {
             addReference('c', param);
         }
+    }
+
+    // Where a paragraph holds a stop at a position (its count when it holds none). The look-up is kept for the
+    // paragraph last asked about, so that a paragraph of very many stops is read in time.
+    std::size_t indexedTab(const RtfParaFormat& p, int position)
+    {
+        if (&p != indexedPara_ || p.tabs.size() != tabIndex_.size()) {
+            tabIndex_.clear();
+            for (std::size_t i = 0; i < p.tabs.size(); ++i)
+                tabIndex_.emplace(p.tabs[i].position, i);
+            indexedPara_ = &p;
+            if (tabIndex_.size() != p.tabs.size()) { // stops at one position given apart: look them up one by one
+                tabIndex_.clear();
+                indexedPara_ = nullptr;
+                const auto same =
+                    std::find_if(p.tabs.begin(), p.tabs.end(), [&](const RtfTab& t) { return t.position == position; });
+                return static_cast<std::size_t>(same - p.tabs.begin());
+            }
+        }
+        const auto found = tabIndex_.find(position);
+        return found == tabIndex_.end() ? p.tabs.size() : found->second;
     }
 
     void checkReferences() const
@@ -659,6 +681,8 @@ private:
     std::vector<State> stack_;
     RtfDocument doc_;
     std::vector<Reference> references_;
+    const RtfParaFormat* indexedPara_ = nullptr;
+    std::unordered_map<int, std::size_t> tabIndex_;
     bool ignorable_ = false;
     int skipFallback_ = 0;
     int hexHalf_ = -1;
