@@ -132,12 +132,22 @@ public:
     {
         if (!handle_)
             return;
+        const auto start = std::chrono::steady_clock::now();
         const auto status = exports_.endJob(handle_);
         exports_.termFormat(handle_, 0);
         handle_ = nullptr;
+        const auto ended = std::chrono::steady_clock::now();
         if (status == 0) {
             try {
                 ParseRtf(output_->bytes);
+                if (EnvironmentNumber("QPE_MUTATION_SHOW", 0) != 0)
+                    std::printf("job of format %d: %zu bytes, ended in %lld ms, read in %lld ms\n", format_,
+                                output_->bytes.size(),
+                                static_cast<long long>(
+                                    std::chrono::duration_cast<std::chrono::milliseconds>(ended - start).count()),
+                                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                           std::chrono::steady_clock::now() - ended)
+                                                           .count()));
             } catch (const RtfError& error) {
                 const auto from = error.offset() > 60 ? error.offset() - 60 : 0;
                 ADD_FAILURE() << "the document of format " << format_ << " is not whole: " << error.what()
@@ -668,6 +678,8 @@ public:
                 if (links_.empty())
                     break;
                 auto& link = links_[choose_.below(static_cast<std::uint32_t>(links_.size()))];
+                if (link.chosen) // what a kind selects changes with the kind
+                    break;
                 if (link.array) { // an array pointer may only go: its count stays
                     link.target = kNull;
                     log_ += "no array at " + std::to_string(link.at) + "; ";
@@ -771,6 +783,7 @@ private:
         std::size_t at;
         int target;
         bool array = false;
+        bool chosen = false;
     };
 
     int add(Block block)
@@ -835,7 +848,7 @@ private:
                 const int target =
                     choice.target == Kind::none ? add(Block{std::string(16, '\0')}) : record(choice.target, depth + 1);
                 kinds_.push_back({static_cast<std::size_t>(index), slot.countAt, links_.size(), &slot.choices});
-                links_.push_back({static_cast<std::size_t>(index), slot.at, target});
+                links_.push_back({static_cast<std::size_t>(index), slot.at, target, false, true});
                 break;
             }
             }
@@ -862,7 +875,7 @@ private:
                 const std::uint16_t kind = 2;
                 std::memcpy(blocks_[outer].bytes.data() + 24, &kind, 2);
                 const int link = chained(Kind::r32c);
-                links_.push_back({static_cast<std::size_t>(outer), 32, link});
+                links_.push_back({static_cast<std::size_t>(outer), 32, link, false, true});
                 const int inner = chained(Kind::r56a);
                 links_.push_back({static_cast<std::size_t>(link), 24, inner});
                 outer = inner;
@@ -879,7 +892,7 @@ private:
         const std::uint16_t three = 3;
         std::memcpy(blocks_[first].bytes.data() + 16, &three, 2);
         const int record64b = chained(Kind::r64b);
-        links_.push_back({static_cast<std::size_t>(first), 24, record64b});
+        links_.push_back({static_cast<std::size_t>(first), 24, record64b, false, true});
         outer = chained(Kind::r144a);
         outerAt = 56;
         links_.push_back({static_cast<std::size_t>(record64b), outerAt, outer});
@@ -891,7 +904,7 @@ private:
             const std::uint16_t kind = 7;
             std::memcpy(blocks_[record96].bytes.data() + 40, &kind, 2);
             const int inner = chained(Kind::r144a);
-            links_.push_back({static_cast<std::size_t>(record96), 48, inner});
+            links_.push_back({static_cast<std::size_t>(record96), 48, inner, false, true});
             outer = inner;
         }
     }
