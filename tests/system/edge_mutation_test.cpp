@@ -633,10 +633,9 @@ public:
             nest(levels, viaKinds);
     }
 
-    // Mutations a host may make within the rules: a size word that says less or more than the known size (a record
-    // that says less holds only that much), another kind, a sub-record cut short, an array without its pointer.
-    // Only where a record is taken after a check that it is readable may a pointer lead to memory the process may not
-    // touch, or to fewer bytes than its size word says.
+    // Mutations of what a host hands over: a size word that says less or more than the known size (a record that
+    // says less holds only that much), another kind with a record of that kind, pointers to nothing, to memory the
+    // process may not touch or to blocks cut short, counts with their arrays cut short or gone.
     void mutate()
     {
         const auto edits = choose_.below(4);
@@ -653,8 +652,7 @@ public:
                     size = choose_.below(static_cast<std::uint32_t>(full + 1));
                 const auto size16 = static_cast<std::uint16_t>(size);
                 std::memcpy(block.bytes.data(), &size16, 2);
-                if (size < full)
-                    block.readable = std::max<std::size_t>(size, 2);
+                block.readable = size < full ? std::max<std::size_t>(size, 2) : block.bytes.size();
                 log_ += "size word " + std::to_string(size) + " of a " + std::to_string(full) + "-byte record; ";
                 break;
             }
@@ -674,38 +672,43 @@ public:
                         std::to_string(blocks_[chosen.index].bytes.size()) + "-byte record; ";
                 break;
             }
-            case 2: { // a sub-record
+            case 2: { // a pointer: nothing, memory the process may not touch, or fewer bytes than it should lead to
                 if (links_.empty())
                     break;
                 auto& link = links_[choose_.below(static_cast<std::uint32_t>(links_.size()))];
-                if (link.chosen) // what a kind selects changes with the kind
+                const auto where = " at " + std::to_string(link.at) + "; ";
+                switch (choose_.below(4)) {
+                case 0:
+                    link.target = kNull;
+                    log_ += "a null pointer" + where;
                     break;
-                if (link.array) { // an array pointer may only go: its count stays
-                    link.target = kNull;
-                    log_ += "no array at " + std::to_string(link.at) + "; ";
-                } else if (blocks_[link.from].kind == Kind::r64b && link.at == 56 && choose_.oneIn(2)) {
-                    // Taken after the check: memory the process may not touch, or a block shorter than it says.
-                    log_ += "the record at 56 of a 64b: ";
-                    if (choose_.oneIn(2)) {
-                        link.target = kNoAccess;
-                        log_ += "no access; ";
-                    } else {
-                        link.target = add(Block{std::string(1 + choose_.below(150), '\0')});
-                        const std::uint16_t size = choose_.oneIn(2) ? 144 : 0xFFFF;
-                        if (blocks_[link.target].bytes.size() >= 2)
-                            std::memcpy(blocks_[link.target].bytes.data(), &size, 2);
-                        log_ += std::to_string(blocks_[link.target].bytes.size()) + " bytes saying " +
-                                std::to_string(size) + "; ";
-                    }
-                } else if (choose_.oneIn(2)) {
-                    link.target = kNull;
-                    log_ += "a null pointer at " + std::to_string(link.at) + "; ";
-                } else { // a record of nothing but its size word, which says how short it is
+                case 1:
+                    link.target = kNoAccess;
+                    log_ += "a pointer to no access" + where;
+                    break;
+                case 2: { // a block cut short: an array, a text without its end, or a record saying more
+                    const auto length = 1 + choose_.below(150);
+                    link.target = add(Block{std::string(length, link.text ? 'T' : '\0')});
+                    static constexpr std::array<std::uint16_t, 3> kSays{144, 0xFFFF, 248};
+                    const std::uint16_t says = choose_.pick(kSays);
+                    if (!link.text && !link.array && length >= 2)
+                        std::memcpy(blocks_[link.target].bytes.data(), &says, 2);
+                    log_ += "a block of " + std::to_string(length) + " bytes" +
+                            (link.text    ? " without a terminator"
+                             : link.array ? " for an array"
+                                          : " saying " + std::to_string(says)) +
+                            where;
+                    break;
+                }
+                default: // a record of nothing but its size word, which says how short it is
+                    if (link.text || link.array)
+                        break;
                     const auto length = 2 + choose_.below(40);
-                    link.target = add(Block{std::string(length, '\0'), Kind::value16, true});
+                    link.target = add(Block{std::string(length, '\0')});
                     const auto size = static_cast<std::uint16_t>(length);
                     std::memcpy(blocks_[link.target].bytes.data(), &size, 2);
-                    log_ += "a " + std::to_string(length) + "-byte record at " + std::to_string(link.at) + "; ";
+                    log_ += "a " + std::to_string(length) + "-byte record" + where;
+                    break;
                 }
                 break;
             }
@@ -717,9 +720,11 @@ public:
                 static constexpr std::array<std::uint32_t, 5> kCounts{0, 1, 2, 0xFFFF, 0xFFFFFFFF};
                 const auto count = choose_.pick(kCounts);
                 std::memcpy(blocks_[index].bytes.data() + at, &count, bytes);
-                if (count != 0)
+                // The array stays, shorter than the count says, or goes.
+                const bool without = count != 0 && choose_.oneIn(2);
+                if (without)
                     links_[array].target = kNull;
-                log_ += "count " + std::to_string(count) + (count ? " without its array; " : "; ");
+                log_ += "count " + std::to_string(count) + (without ? " without its array; " : "; ");
                 break;
             }
             }
@@ -784,6 +789,7 @@ private:
         int target;
         bool array = false;
         bool chosen = false;
+        bool text = false;
     };
 
     int add(Block block)
@@ -819,7 +825,7 @@ private:
                 continue;
             switch (slot.slot) {
             case Slot::text:
-                links_.push_back({static_cast<std::size_t>(index), slot.at, text()});
+                links_.push_back({static_cast<std::size_t>(index), slot.at, text(), false, false, true});
                 break;
             case Slot::sub:
                 if (kind == Kind::r144a) { // the flag that says the record is there
