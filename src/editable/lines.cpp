@@ -27,6 +27,11 @@ enum class ElementAlignment : std::uint32_t
 // The furthest a tab stop may stand: the largest length.
 constexpr std::int64_t kLargestTabPosition = INT32_MAX;
 
+constexpr std::int32_t clampedLength(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 bool lineIsUsable(ILine* line)
 {
     std::uint32_t top = 0;
@@ -79,9 +84,11 @@ WinError RTFEditableExporter::writeArea(ILineArea* area, AreaStats* stats)
         if (const WinError e = writeLine(line.Get(), &info); e != WinError::ok)
             return e;
         if (info.counted) {
-            stats->totalHeight += static_cast<std::int32_t>(info.height);
+            // Summed in 64 bits: lines at the ends of the range of a length would wrap a 32-bit sum.
+            stats->totalHeight =
+                clampedLength(std::int64_t{stats->totalHeight} + static_cast<std::int32_t>(info.height));
             if (remaining > 0) {
-                remaining -= static_cast<std::int32_t>(info.height);
+                remaining = clampedLength(std::int64_t{remaining} - static_cast<std::int32_t>(info.height));
                 // Below 0 keeps the limit in force: every further blank line above 1 twip is dropped.
                 if (remaining < 0)
                     remaining = 1;
@@ -190,7 +197,7 @@ WinError RTFEditableExporter::beginLineParagraph(ILine* line, bool* paragraphSta
         if (hasPicture(line, count)) {
             e = paragraph.setLineSpacingMultiple(1.0f);
         } else {
-            height += page.blankHeight;
+            height = clampedLength(std::int64_t{height} + page.blankHeight);
             page.blankHeight = 0;
             e = paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height));
         }

@@ -116,6 +116,15 @@ TEST_F(Lines, AStopBeyondTheRangeOfALengthIsHeldAtItsEnd)
               (std::vector<RtfTab>{{2147479280, 'l'}, {2147482927, 'r'}, {2147483647, 'l'}}));
 }
 
+// The heights of an area's lines are summed in 64 bits: two lines across the whole range of a length do not wrap.
+TEST_F(Lines, LinesAcrossTheWholeRangeOfALengthAreSummedWithoutWrapping)
+{
+    const auto doc = exportAndParse(
+        {Page(Field(720, 720, 1000, 240, "Body"), "",
+              Field(720, -2147483647 - 1, 1000, 2147483647, "Low") + "," + Field(720, 0, 1000, 2147483647, "High"))});
+    EXPECT_NE(doc.runWith(L"High"), nullptr);
+}
+
 TEST_F(Lines, HeaderLinesTakeAParagraphStyleWithTheirTabs)
 {
     const std::string header =
