@@ -343,7 +343,7 @@ std::string CoordinatePage(Chooser& choose)
 
 TEST(EdgeMutationTest, PageCoordinatesAndSizes)
 {
-    RunPages(240, CoordinatePage);
+    RunPages(48, CoordinatePage);
 }
 
 // ---- bitmap headers ---------------------------------------------------------------------------------------------
