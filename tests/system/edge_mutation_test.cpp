@@ -688,7 +688,9 @@ public:
                     break;
                 case 2: { // a block cut short: an array, a text without its end, or a record saying more
                     const auto length = 1 + choose_.below(150);
-                    link.target = add(Block{std::string(length, link.text ? 'T' : '\0')});
+                    Block block{std::string(length, link.text ? 'T' : '\0')};
+                    block.text = link.text;
+                    link.target = add(std::move(block));
                     static constexpr std::array<std::uint16_t, 3> kSays{144, 0xFFFF, 248};
                     const std::uint16_t says = choose_.pick(kSays);
                     if (!link.text && !link.array && length >= 2)
@@ -744,8 +746,12 @@ public:
         for (std::size_t i = 0; i < blocks_.size(); ++i) {
             auto& block = blocks_[i];
             if (!block.inArena) {
-                places_.push_back(
-                    std::make_unique<GuardedCopy>(block.bytes.data(), std::min(block.readable, block.bytes.size())));
+                // A host's records and arrays start aligned, so the guard lies up to 7 bytes past their end;
+                // texts may end anywhere.
+                std::string bytes = block.bytes.substr(0, std::min(block.readable, block.bytes.size()));
+                if (!block.text)
+                    bytes.resize((bytes.size() + 7) & ~std::size_t{7}, '\0');
+                places_.push_back(std::make_unique<GuardedCopy>(bytes.data(), bytes.size()));
                 block.place = places_.back()->data();
             } else {
                 arena.resize((arena.size() + 7) & ~std::size_t{7});
@@ -754,6 +760,7 @@ public:
             }
         }
         if (!arena.empty()) {
+            arena.resize((arena.size() + 7) & ~std::size_t{7}, '\0');
             places_.push_back(std::make_unique<GuardedCopy>(arena.data(), arena.size()));
             for (std::size_t i = 0; i < blocks_.size(); ++i)
                 if (blocks_[i].inArena)
@@ -778,6 +785,7 @@ private:
         std::string bytes;
         Kind kind = Kind::none;
         bool record = false;
+        bool text = false;
         std::size_t readable = SIZE_MAX;
         bool inArena = false;
         BYTE* place = nullptr;
@@ -802,7 +810,9 @@ private:
     {
         static constexpr std::array<const char*, 4> kTexts{"", "Narrow", "Caf\xE9 \xA9", "a longer narrow text"};
         const char* t = choose_.pick(kTexts);
-        return add(Block{std::string(t, std::strlen(t) + 1)});
+        Block block{std::string(t, std::strlen(t) + 1)};
+        block.text = true;
+        return add(std::move(block));
     }
 
     // A record of a kind with some of its slots filled; deeper records fill fewer.
@@ -869,7 +879,7 @@ private:
         int outer = -1;
         std::size_t outerAt = 0;
         const auto chained = [&](Kind kind) {
-            const int index = add(Block{std::string(LayoutOf(kind).size, '\0'), kind, true, SIZE_MAX, true});
+            const int index = add(Block{std::string(LayoutOf(kind).size, '\0'), kind, true, false, SIZE_MAX, true});
             const auto size = static_cast<std::uint16_t>(LayoutOf(kind).size);
             std::memcpy(blocks_[index].bytes.data(), &size, 2);
             return index;
