@@ -84,6 +84,16 @@ protected:
         return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     }
 
+    // A narrow page-exact handle made with an options record, so that no dialog is shown.
+    static void initPageExact(QPEExportHandle& handle)
+    {
+        QPEFormatInitInfoA info{};
+        info.structSize = sizeof info;
+        const QPERTFOptions options{1};
+        QPEFileTypeListA* fileTypes = nullptr;
+        ASSERT_EQ(
+            find<PFN_QPEInitExportFormat>("QPEInitExportFormat")(nullptr, &info, 0, &options, &handle, &fileTypes), 0u);
+    }
     static std::filesystem::path pages() { return std::filesystem::path(QPE_SAMPLES_DIR) / L"listing"; }
     static std::vector<std::filesystem::path> pageFiles()
     {
@@ -193,13 +203,8 @@ TEST_F(NarrowModuleTest, ANullHandleIsAnsweredAsTheWideExportsAnswerIt)
 
 TEST_F(NarrowModuleTest, TheNarrowFormatListTakesTheCapabilitiesOfAnInitialisedFormat)
 {
-    QPEFormatInitInfoA info{};
-    info.structSize = sizeof info;
-    const QPERTFOptions options{1};
     QPEExportHandle handle = nullptr;
-    QPEFileTypeListA* fileTypes = nullptr;
-    ASSERT_EQ(find<PFN_QPEInitExportFormat>("QPEInitExportFormat")(nullptr, &info, 0, &options, &handle, &fileTypes),
-              0u);
+    ASSERT_NO_FATAL_FAILURE(initPageExact(handle));
     const auto wideList = find<PFN_QPEGetExportFormatsExW>("QPEGetExportFormatsExW")(1031);
     const auto narrowList = find<PFN_QPEGetExportFormatsEx>("QPEGetExportFormatsEx")(1031);
     EXPECT_EQ(narrowList->formats[1]->capabilityFlags, wideList->formats[1]->capabilityFlags);
@@ -208,13 +213,8 @@ TEST_F(NarrowModuleTest, TheNarrowFormatListTakesTheCapabilitiesOfAnInitialisedF
 
 TEST_F(NarrowModuleTest, MemoryThatTheBridgeCannotHaveIsOutOfMemoryAsInTheWideExports)
 {
-    QPEFormatInitInfoA info{};
-    info.structSize = sizeof info;
-    const QPERTFOptions options{1};
     QPEExportHandle handle = nullptr;
-    QPEFileTypeListA* fileTypes = nullptr;
-    ASSERT_EQ(find<PFN_QPEInitExportFormat>("QPEInitExportFormat")(nullptr, &info, 0, &options, &handle, &fileTypes),
-              0u);
+    ASSERT_NO_FATAL_FAILURE(initPageExact(handle));
     NarrowCapture job;
     // The wide job record is the bridge's first block in a start, and the page file's wide name its first in a page.
     {
