@@ -2,11 +2,11 @@
 // where the text of each line's elements stands on the page.
 
 #include "editable/exporter.h"
+#include "editable/settings.h"
 
 #include "foundation/files.h"
 #include "foundation/printf.h"
 #include "foundation/settings.h"
-#include "foundation/settings_keys.h"
 
 #include <algorithm>
 

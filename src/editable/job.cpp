@@ -2,10 +2,10 @@
 // then the whole document to the host.
 
 #include "editable/exporter.h"
+#include "editable/settings.h"
 
 #include "foundation/record_fields.h"
 #include "foundation/settings.h"
-#include "foundation/settings_keys.h"
 #include "rtfdoc/job_writer.h"
 
 #include <qpe/ids.h>

@@ -7,10 +7,10 @@
 // formatter.cpp, the page walk in pagewalk.cpp, assembly and registries in document.cpp, and one file per kind of
 // object writer.
 
+#include "exact/settings.h"
 #include "exact/spool.h"
 #include "foundation/color.h"
 #include "foundation/owners.h"
-#include "foundation/settings_keys.h"
 #include "foundation/status.h"
 
 #include <qpe/pagemodel.h>

@@ -1,4 +1,5 @@
 #include "editable/exporter.h"
+#include "editable/settings.h"
 #include "export/factories.h"
 
 namespace qpe {
@@ -12,12 +13,12 @@ Status initializeEditable(RTFBaseExporter& exporter, const void* formatOptions, 
     return static_cast<RTFEditableExporter&>(exporter).initFormatEx(formatOptions, devMode, initInfo);
 }
 
-void setPageHeightOptions(RTFBaseExporter& exporter, bool eliminateBlankLines, std::uint16_t errorFactor)
+void readSettings(RTFBaseExporter& exporter)
 {
-    static_cast<RTFEditableExporter&>(exporter).setPageHeightOptions(eliminateBlankLines, errorFactor);
+    ReadPageHeightSettings(static_cast<RTFEditableExporter&>(exporter));
 }
 
-constexpr FormatBinding kEditable{CreateEditableExporter, initializeEditable, setPageHeightOptions};
+constexpr FormatBinding kEditable{CreateEditableExporter, initializeEditable, readSettings};
 
 } // namespace
 

@@ -12,8 +12,8 @@ struct FormatBinding
     // Reads the options (options record, option string or dialog) right after creation.
     Status (*initialize)(RTFBaseExporter& exporter, const void* formatOptions, DEVMODEW* devMode,
                          const QPEFormatInitInfo* initInfo);
-    // Hands over the page-height settings; null for a format that has none.
-    void (*setPageHeightOptions)(RTFBaseExporter& exporter, bool eliminateBlankLines, std::uint16_t errorFactor);
+    // Reads the format's own registry settings once it is initialised; null for a format that has none.
+    void (*readSettings)(RTFBaseExporter& exporter);
 };
 
 // Null for a format index without an exporter.

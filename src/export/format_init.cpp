@@ -4,11 +4,9 @@
 #include "export/factories.h"
 #include "export/format_table.h"
 #include "export/module.h"
-#include "foundation/files.h"
 #include "foundation/guard.h"
 #include "foundation/logger.h"
 #include "foundation/record_fields.h"
-#include "foundation/settings_keys.h"
 #include "resources/resource_ids.h"
 
 #include <memory>
@@ -26,9 +24,6 @@ namespace {
 
 constexpr wchar_t kRtfPattern[] = L"*.rtf";
 constexpr wchar_t kRtfExtension[] = L"rtf";
-
-constexpr DWORD kDefaultErrorFactor = 300;
-constexpr DWORD kMaxErrorFactor = 1440;
 
 struct ExporterDeleter
 {
@@ -55,30 +50,6 @@ Status BuildFileTypeList(FileTypeList& list, std::uint32_t locale)
         return Status::notAvailable;
     list.fill(0, kRtfPattern, kRtfExtension, title, filterName);
     return Status::ok;
-}
-
-// A value under HKEY_LOCAL_MACHINE, else under HKEY_CURRENT_USER.
-template <typename Value, typename Read>
-bool readMachineThenUser(Read read, const wchar_t* name, Value* value)
-{
-    return succeeded(read(HKEY_LOCAL_MACHINE, kEditableSettingsKey, name, value)) ||
-           succeeded(read(HKEY_CURRENT_USER, kEditableSettingsKey, name, value));
-}
-
-void applyPageHeightSettings(const FormatBinding& binding, RTFBaseExporter& exporter)
-{
-    if (!binding.setPageHeightOptions)
-        return;
-    BOOL eliminate = FALSE;
-    if (!readMachineThenUser(RegReadBool, kEliminateBlankLinesValue, &eliminate))
-        return;
-    DWORD factor = kDefaultErrorFactor;
-    if (eliminate) {
-        DWORD stored = 0;
-        if (readMachineThenUser(RegReadDWORD, kPageHeightErrorFactorValue, &stored))
-            factor = (stored == 0 || stored > kMaxErrorFactor) ? kDefaultErrorFactor : stored;
-    }
-    binding.setPageHeightOptions(exporter, eliminate != FALSE, static_cast<std::uint16_t>(factor));
 }
 
 Status initExportFormat(HWND parentWindow, const QPEFormatInitInfo* initInfo, std::int32_t formatIndex,
@@ -122,7 +93,8 @@ Status initExportFormat(HWND parentWindow, const QPEFormatInitInfo* initInfo, st
             if (probed)
                 RaiseEditableCapabilities(kEditableProbeCapabilities);
             MarkEditableInitialised();
-            applyPageHeightSettings(*binding, *exporter);
+            if (binding->readSettings)
+                binding->readSettings(*exporter);
             if (IsLoggingEnabled())
                 exporter->setLogger(GetThreadLogger());
         } else if (probed) {

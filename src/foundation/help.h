@@ -1,14 +1,15 @@
 #pragma once
 // The help file of the options dialogs, in the language of the user interface.
 
-#include "foundation/settings_keys.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <windows.h>
 
 namespace qpe {
+
+// Where the suite registers its help files, under HKEY_LOCAL_MACHINE.
+inline constexpr wchar_t kHelpKey[] = L"Software\\Halvex Corvalis\\Suite ZR 4.0\\Shared\\Help";
 
 // The language id of the first language whose global atom the host announced; 0 when none.
 std::uint16_t FindLanguageAtom();

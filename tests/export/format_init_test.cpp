@@ -186,6 +186,17 @@ TEST_F(FormatInitTest, TheEditableFormatMarksBothEditableEntries)
     term();
 }
 
+TEST_F(FormatInitTest, OnlyTheEditableFormatReadsItsSettings)
+{
+    InitRecord record(392);
+    for (const std::int32_t format : {0, 1}) {
+        testing::resetControl();
+        ASSERT_EQ(init(format, record.get()), 0u);
+        EXPECT_EQ(control().settingsReads, format) << "format " << format;
+        term();
+    }
+}
+
 TEST_F(FormatInitTest, TerminatingANullHandleDoesNothing)
 {
     EXPECT_EQ(QPETermExportFormatW(nullptr, 0), 0u);

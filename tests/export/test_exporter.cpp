@@ -165,15 +165,14 @@ Status initialize(RTFBaseExporter& exporter, const void* formatOptions, DEVMODEW
     return exporter.initFormat(formatOptions, devMode);
 }
 
-void setPageHeightOptions(RTFBaseExporter&, bool eliminateBlankLines, std::uint16_t errorFactor)
+void readSettings(RTFBaseExporter&)
 {
-    testing::control().pageHeightSet = true;
-    testing::control().eliminateBlankLines = eliminateBlankLines;
-    testing::control().errorFactor = errorFactor;
+    ++testing::control().settingsReads;
 }
 
-constexpr FormatBinding kBindings[2] = {{createExact, initialize, nullptr},
-                                        {createEditable, initialize, setPageHeightOptions}};
+// Both formats can read settings here, so that the tests see which one the module lets read them.
+constexpr FormatBinding kBindings[2] = {{createExact, initialize, readSettings},
+                                        {createEditable, initialize, readSettings}};
 
 } // namespace
 

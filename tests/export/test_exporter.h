@@ -30,9 +30,7 @@ struct TestFormatControl
     DEVMODEW* devMode = nullptr;
     const QPEFormatInitInfo* initInfo = nullptr;
     bool prompt = false;
-    bool pageHeightSet = false;
-    bool eliminateBlankLines = false;
-    std::uint16_t errorFactor = 0;
+    int settingsReads = 0;
     std::string lastCall;
 };
 

@@ -1,16 +1,12 @@
-#include "foundation/settings_keys.h"
+#include "editable/settings.h"
+
+#include "editable_fixture.h"
 #include "scratch_registry.h"
-#include "test_exporter.h"
 
-#include <gtest/gtest.h>
 #include <optional>
-#include <qpe/exports.h>
-#include <string>
 
-namespace qpe {
+namespace qpe::test {
 namespace {
-
-using testing::control;
 
 // Stores a value under the editable format's key, unless the case leaves it out.
 void store(HKEY root, const wchar_t* name, std::optional<DWORD> value)
@@ -28,7 +24,9 @@ struct PageHeightCase
     std::uint16_t factor;
 };
 
-TEST(PageHeightSettings, ComeFromTheMachineThenTheUser)
+using PageHeightSettings = EditableTest;
+
+TEST_F(PageHeightSettings, ComeFromTheMachineThenTheUser)
 {
     const PageHeightCase cases[] = {
         {"nothing stored", {}, {}, {}, {}, false, false, 0},
@@ -41,7 +39,8 @@ TEST(PageHeightSettings, ComeFromTheMachineThenTheUser)
         {"factor only for the user", 1, {}, {}, 800, true, true, 800},
         {"machine wins", 0, 1, 100, 200, true, false, 300},
     };
-    ASSERT_EQ(QPEInitializeW(1), 0u);
+    // A factor that no stored setting gives, to see whether the exporter kept its own.
+    constexpr std::uint16_t kOwnFactor = 1234;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const testing::ScratchRegistry registry;
@@ -49,21 +48,13 @@ TEST(PageHeightSettings, ComeFromTheMachineThenTheUser)
         store(HKEY_CURRENT_USER, kEliminateBlankLinesValue, c.userSwitch);
         store(HKEY_LOCAL_MACHINE, kPageHeightErrorFactorValue, c.machineFactor);
         store(HKEY_CURRENT_USER, kPageHeightErrorFactorValue, c.userFactor);
-        testing::resetControl();
-        QPEFormatInitInfo info{};
-        info.structSize = sizeof(info);
-        QPEExportHandle handle = nullptr;
-        QPEFileTypeList* fileTypes = nullptr;
-        ASSERT_EQ(QPEInitExportFormatW(nullptr, &info, 1, nullptr, &handle, &fileTypes), 0u);
-        EXPECT_EQ(control().pageHeightSet, c.handedOver);
-        if (c.handedOver) {
-            EXPECT_EQ(control().eliminateBlankLines, c.eliminate);
-            EXPECT_EQ(control().errorFactor, c.factor);
-        }
-        QPETermExportFormatW(handle, 0);
+        makeExporter();
+        exporter->setPageHeightOptions(true, kOwnFactor);
+        ReadPageHeightSettings(*exporter);
+        EXPECT_EQ(exporter->getEliminateBlankLines(), c.handedOver ? c.eliminate : true);
+        EXPECT_EQ(exporter->getPageHeightErrorFactor(), c.handedOver ? c.factor : kOwnFactor);
     }
-    QPETerminateW();
 }
 
 } // namespace
-} // namespace qpe
+} // namespace qpe::test
