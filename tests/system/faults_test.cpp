@@ -40,8 +40,6 @@ protected:
     void SetUp() override
     {
         ModellerTestHooks::get().reset();
-        if (GetParam().width == Width::narrow && !ExportModule::get().find<FARPROC>("QPEInitExportFormat"))
-            GTEST_SKIP() << "this build of the module has no narrow bridge yet";
         job_ = {GetParam().format, GetParam().width, EveryKindPages()};
         // The first job makes what lives as long as the process (COM's and the runtime's own state).
         const auto clean = ExportModule::get().run(job_);

@@ -54,14 +54,12 @@ protected:
 
 TEST_F(ThreadTest, EveryDocumentEqualsItsSingleThreadedTwin)
 {
-    const bool narrow = ExportModule::get().find<FARPROC>("QPEInitExportFormat") != nullptr;
     std::vector<Job> jobs;
     for (const auto& pages :
          {SamplePages("invoice"), SamplePages("listing"), SamplePages("crosstab"), EveryKindPages()})
         for (const auto format : {kExact, kEditable})
             for (const auto width : {Width::wide, Width::narrow})
-                if (width == Width::wide || narrow)
-                    jobs.push_back({format, width, pages});
+                jobs.push_back({format, width, pages});
 
     std::vector<std::string> twins;
     for (const auto& job : jobs) {
