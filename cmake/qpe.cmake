@@ -4,6 +4,30 @@
 # build shares the prefix of the default build.
 set(QPE_WINE_PREFIX "${PROJECT_SOURCE_DIR}/build/wine" CACHE PATH "Wine prefix in which CTest runs the tests")
 
+# qpe_headers(TARGET [HEADERS header...]): TARGET shows the headers of the current folder of src/ (all of them, or the
+# ones named) to itself and to whatever links it, under the folder's path ("export/base/options.h"), and nothing else
+# of src/. Each target has an include root of its own in the build folder that holds links to those headers alone, so
+# a file that includes a header of a library its target does not link fails to compile.
+function(qpe_headers target)
+    cmake_parse_arguments(arg "" "" "HEADERS" ${ARGN})
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+    if(NOT arg_HEADERS)
+        file(GLOB arg_HEADERS CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    endif()
+    set(root ${PROJECT_BINARY_DIR}/layers/${target})
+    file(REMOVE_RECURSE ${root})
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(header IN LISTS arg_HEADERS)
+        file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR}/${header} ${root}/${folder}/${header} SYMBOLIC)
+    endforeach()
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL INTERFACE_LIBRARY)
+        target_include_directories(${target} INTERFACE ${root})
+    else()
+        target_include_directories(${target} PUBLIC ${root})
+    endif()
+endfunction()
+
 # qpe_wine_environment(TEST...): what a test needs to run under Wine, so that CTest alone runs it as test.sh does.
 # A Wine variable exported in the caller's shell does not reach the test. Wine maps file names to the Unix locale's
 # encoding, so without a UTF-8 locale a file of a non-ASCII name cannot be made: the tests run in one.
