@@ -21,6 +21,11 @@ bool inPassThrough(const wchar_t* passThrough, wchar_t c)
     return passThrough && std::wcschr(passThrough, c) != nullptr;
 }
 
+bool isReservedByte(char c)
+{
+    return c == '\\' || c == '{' || c == '}';
+}
+
 } // namespace
 
 const char* EscapeForChar(wchar_t c)
@@ -85,10 +90,13 @@ WinError EncodeTextToRTF(const wchar_t* source, std::size_t sourceLength, char* 
                 piece[length++] = static_cast<char>(c & 0xFF);
         } else if (c >= 0x80) {
             unicode = true;
-            char fallback = '?';
-            FallbackCharFor(c, &fallback);
+            char fallback[2] = {'?', '\0'};
+            FallbackCharFor(c, fallback);
+            // A fallback that RTF reserves (the fullwidth backslash and braces fall back to them) is written as its
+            // escape: raw, it would end a group or start a control word.
+            const char* escaped = isReservedByte(fallback[0]) ? EscapeForChar(fallback[0]) : fallback;
             length = static_cast<std::size_t>(
-                std::snprintf(piece, sizeof piece, "\\u%u %c", static_cast<unsigned>(c), fallback));
+                std::snprintf(piece, sizeof piece, "\\u%u %s", static_cast<unsigned>(c), escaped));
         } else if (const char* escape = EscapeForChar(c)) {
             length = std::strlen(escape);
             std::memcpy(piece, escape, length);

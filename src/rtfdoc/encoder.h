@@ -24,8 +24,8 @@ private:
     bool saved_;
 };
 
-// The longest piece one character can become: "\u65535 ?".
-constexpr std::size_t kLongestEncodedChar = 9;
+// The longest piece one character can become: "\u65340 \'5C", the fullwidth backslash with its escaped fallback.
+constexpr std::size_t kLongestEncodedChar = 12;
 
 // Encodes as many whole characters of source as fit into destination (which stays NUL-terminated) and reports the
 // characters consumed and the bytes written; a caller goes on with source + consumed. Characters in passThrough

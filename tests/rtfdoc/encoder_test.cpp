@@ -44,6 +44,8 @@ TEST(EncodeTextToRTF, WritesEachCharacterByItsRule)
         {L"\u0080", "\\u128 ?", true},
         {L"\uFF41\uFF21", "\\u65345 a\\u65313 A", true},
         {L"\uFFFF", "\\u65535 ?", true},
+        // The fullwidth backslash and braces fall back to bytes that RTF reserves: they are escaped.
+        {L"\uFF3C\uFF5B\uFF5D", "\\u65340 \\'5C\\u65371 \\'7B\\u65373 \\'7D", true},
         {L"a b", "a b", false},
     };
     for (const auto& c : cases) {
