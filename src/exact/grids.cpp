@@ -52,8 +52,10 @@ struct RTFPageFormatter::GridWalk
     BSTR link = nullptr;
     FrameRect frame;
     std::uint32_t rows = 0, columns = 0, lineCount = 0;
-    // The first column of each row that an earlier piece did not finish.
+    // The first column of each row walked so far that an earlier piece did not finish. It grows with the rows the
+    // model answers for, never by the row count it reports.
     std::vector<std::uint32_t> nextColumn;
+    std::uint32_t startColumn = 0;
     // The cells whose objects are written: each cell's objects are written once, in the first piece it shows in.
     std::unordered_set<std::uint32_t> cellsWritten;
 };
@@ -84,6 +86,9 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
         GridWalk walk{*grid.Get()};
         walk.frame = frame;
         checkHr(grid->getDimensions(&walk.rows, &walk.columns));
+        // A grid without positions has nothing to show, whatever else it gives.
+        if (walk.rows == 0 || walk.columns == 0)
+            return;
         ComPtr<IPageFormat> format;
         checkHr(object->getFormat(&format));
         walk.format = format.Get();
@@ -92,7 +97,7 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
             link.reset();
         walk.link = link.get();
         checkHr(grid->getLineCount(&walk.lineCount));
-        walk.nextColumn.assign(walk.rows, startColumn);
+        walk.startColumn = startColumn;
 
         for (std::int64_t offset = xOffset;; offset += pageWidth) {
             bool more = false;
@@ -145,6 +150,9 @@ Status RTFPageFormatter::writeGridPiece(GridWalk& walk, std::int64_t offset, boo
 Status RTFPageFormatter::writeGridRow(GridWalk& walk, GridPiece& piece, std::uint32_t row, bool* goesOn)
 {
     return guarded([&] {
+        // Rows are walked in order, so a row met for the first time is the next one.
+        if (row == walk.nextColumn.size())
+            walk.nextColumn.push_back(walk.startColumn);
         std::uint32_t c = walk.nextColumn[row];
         for (; c < walk.columns; ++c) {
             ComPtr<IPageGridCell> cell;

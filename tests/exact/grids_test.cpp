@@ -188,6 +188,20 @@ TEST_F(Grids, CellWiderThanTheHorizontalPagesAllowedFailsItsPage)
     EXPECT_EQ(nodes()[1], (std::vector<std::string>{"\\sl1\\slmult1\\page\\par [F10@0]"}));
 }
 
+TEST_F(Grids, GridWithoutPositionsWritesNothing)
+{
+    // Dimensions that hold no position, however large one of them is, with a frame, a line and a link that a grid
+    // with positions would write.
+    const std::string extra = R"(, "format": {"fill": "#0000FF"}, "hyperlink": "www.example.com",
+        "lines": [{"points": [100, 500, 2000, 500]}])";
+    std::string objects;
+    for (const char* dimensions :
+         {R"("rows": 4294967295, "columns": 0)", R"("rows": 0, "columns": 4294967295)", R"("rows": 0, "columns": 0)"})
+        objects += R"({"kind": "grid", "rect": [0, 1000, 18000, 600], )" + std::string(dimensions) + extra + "},";
+    ASSERT_EQ(format(plainPage(objects + field(10))), Status::ok);
+    EXPECT_EQ(nodes(), (std::vector<std::vector<std::string>>{{"[F10@0]"}}));
+}
+
 TEST_F(Grids, PageWidthOfZeroWritesOnePiece)
 {
     const std::string json = R"({"size": [0, 15840], "areas": [{"rect": [0, 0, 100, 100], "objects": [)" +
