@@ -142,10 +142,10 @@ Status RTFPageFormatter::writeFramePosition(Twips x, Twips y)
     });
 }
 
-// The height is always exact.
+// The height is always exact. The word's own minus sign leaves no room for a negative height, which is held at 0.
 Status RTFPageFormatter::writeFrameSize(Twips width, Twips height)
 {
-    return writeFormatted(*this, "\\absw%d\\absh-%d", width, height);
+    return writeFormatted(*this, "\\absw%d\\absh-%d", width, std::max(height, Twips{0}));
 }
 
 Status RTFPageFormatter::BorderLineThickness(IPageLine* line, Twips* thickness)

@@ -263,8 +263,9 @@ Status RTFPageFormatter::cutPictureToTextArea(const PictureBitmapSize& bitmap)
         cropRight = truncTwips(static_cast<float>(naturalWidth) * rightFraction);
         const Twips cutLeft = truncTwips(frameWidth * leftFraction);
         const Twips cutRight = truncTwips(frameWidth * rightFraction);
-        pictureWidth = pictureWidth - cutLeft - cutRight;
-        pictureX = pictureX + cutLeft;
+        // Rounded in single precision, a cut can take the frame past the ends of the range of a length.
+        pictureWidth = clampTwips(std::int64_t{pictureWidth} - cutLeft - cutRight);
+        pictureX = clampTwips(std::int64_t{pictureX} + cutLeft);
 
         if (pictureKind != QPE_PICTURE_DIB)
             return;

@@ -184,9 +184,9 @@ Status RTFPageFormatter::writeTextBoxParagraph(IPageParagraph* paragraph, Twips 
         if (firstParagraph) {
             check(writeString("\\li0\\ri0"));
         } else {
-            const long long dl = static_cast<long long>(left) - baseLeftIndent;
-            const long long dr = static_cast<long long>(right) - baseRightIndent;
-            check(writeFormatted(*this, "\\li%lld\\ri%lld", dl, dr));
+            const Twips dl = clampTwips(static_cast<std::int64_t>(left) - baseLeftIndent);
+            const Twips dr = clampTwips(static_cast<std::int64_t>(right) - baseRightIndent);
+            check(writeFormatted(*this, "\\li%d\\ri%d", dl, dr));
         }
         const char letter = alignmentLetter(horizontal);
         if (!letter)

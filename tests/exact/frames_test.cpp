@@ -23,6 +23,13 @@ TEST_F(FrameWriter, FrameOpensWithPositionAndExactSize)
     EXPECT_EQ(out.body(), "{\\pard \\pvpg\\phpg\\posx1440\\posy720\\absw2880\\absh-360}");
 }
 
+TEST_F(FrameWriter, NegativeHeightIsHeldAtZero)
+{
+    for (const Twips height : {-300, INT32_MIN})
+        ASSERT_EQ(out.writeFrameSize(2880, height), Status::ok);
+    EXPECT_EQ(out.body(), "\\absw2880\\absh-0\\absw2880\\absh-0");
+}
+
 TEST_F(FrameWriter, BorderSideWordsByStrokesWidthAndColourNumber)
 {
     std::uint16_t index = 0;

@@ -402,6 +402,19 @@ TEST_F(PictureWriter, EmptyByteArrayIsAPictureWithoutData)
     }
 }
 
+TEST_F(PictureWriter, CutAtTheEndsOfTheRangeStaysALength)
+{
+    // A paper of negative width and a left margin of -2^31 as the page gives them: the cut on the left, rounded in
+    // single precision, would move the frame past the largest length.
+    const LoadedPage page(pageWith(picture("dib", plainBitmap(8, 2), R"("rect": [1440, 10, 2147483646, 100])")));
+    out.pageWidth = 0xFFFFFFFF;
+    out.pageLeftMargin = 0x80000000;
+    out.pageRightMargin = 0;
+    ASSERT_EQ(out.writePictureObject(page.object().Get(), 0, false), Status::ok);
+    EXPECT_EQ(out.pictureX, INT32_MAX);
+    EXPECT_EQ(out.pictureWidth, 1406);
+}
+
 TEST_F(PictureWriter, PictureWhollyInAMarginWritesNothing)
 {
     const LoadedPage page(pageWith(picture("dib", plainBitmap(2, 2), R"("rect": [100, 10, 400, 100])") + ", " +

@@ -80,6 +80,15 @@ TEST_F(TextBoxWriter, FirstParagraphGivesTheInsetsAndLaterOnesIndentRelativeToTh
                               "\\pard\\plain\\fs20\\li-50\\ri50\\qj\\fi0}}}");
 }
 
+TEST_F(TextBoxWriter, RelativeIndentsStayWithinTheRangeOfALength)
+{
+    const LoadedPage page(pageWith(R"({"kind": "text", "rect": [0, 0, 3000, 900], "rotation": 90, "paragraphs": [)"
+                                   R"({"leftIndent": -2147483648, "rightIndent": 2147483647, "lines": [["a"]]},)"
+                                   R"({"leftIndent": 1440, "rightIndent": -2147483648, "lines": [["b"]]}]})"));
+    ASSERT_EQ(out.writeTextObject(page.object().Get(), 0), Status::ok);
+    EXPECT_NE(out.body().find("\\pard\\plain\\fs20\\li2147483647\\ri-2147483648\\ql"), std::string::npos) << out.body();
+}
+
 TEST_F(TextBoxWriter, ParagraphsCarryTheFormatsFillAndBordersAndTheShadowGoesOnTheShape)
 {
     const LoadedPage page(pageWith(
