@@ -170,29 +170,33 @@ private:
         const Element whole = element(object, background);
         uint32_t paragraphs = 0;
         ok(text->getParagraphCount(&paragraphs));
-        std::vector<ComPtr<IPageParagraph>> list(paragraphs);
+        // Lists grow with what the model gives, never by the counts it reports.
+        std::vector<ComPtr<IPageParagraph>> list;
         uint64_t lines = 0;
         for (uint32_t p = 0; p < paragraphs; ++p) {
-            ok(text->getParagraph(p, &list[p]));
-            if (!list[p])
+            ComPtr<IPageParagraph> paragraph;
+            ok(text->getParagraph(p, &paragraph));
+            if (!paragraph)
                 continue;
             uint32_t n = 0;
-            ok(list[p]->getLineCount(&n));
+            ok(paragraph->getLineCount(&n));
             lines += n;
+            list.push_back(std::move(paragraph));
         }
         if (lines == 0)
             return;
         const int64_t lineHeight = (int64_t{whole.bottom} - whole.top) / static_cast<int64_t>(lines);
         uint64_t at = 0;
         for (const auto& paragraph : list) {
-            if (!paragraph)
-                continue;
             uint32_t horizontal = 0, vertical = 0, tabs = 0, n = 0;
             ok(paragraph->getAlignment(&horizontal, &vertical));
             ok(paragraph->getTabCount(&tabs));
-            std::vector<ElementTab> stops(tabs);
-            for (uint32_t t = 0; t < tabs; ++t)
-                ok(paragraph->getTab(t, &stops[t].kind, &stops[t].offset));
+            std::vector<ElementTab> stops;
+            for (uint32_t t = 0; t < tabs; ++t) {
+                ElementTab stop{};
+                ok(paragraph->getTab(t, &stop.kind, &stop.offset));
+                stops.push_back(stop);
+            }
             bool rightToLeft = false;
             if (const auto paragraph2 = queryOptional<IPageParagraph2>(paragraph.Get())) {
                 uint32_t order = 0;
@@ -281,6 +285,8 @@ private:
         const auto grid = query<IPageGrid>(object);
         uint32_t rows = 0, columns = 0;
         ok(grid->getDimensions(&rows, &columns));
+        if (columns == 0)
+            return; // no positions, however many rows
         std::unordered_set<uint32_t> seen;
         for (uint32_t r = 0; r < rows; ++r)
             for (uint32_t c = 0; c < columns; ++c) {

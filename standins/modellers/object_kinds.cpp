@@ -111,7 +111,7 @@ HRESULT PageObject::getNaturalSize(int32_t* width, int32_t* height)
 
 HRESULT PageObject::getObjectCount(uint32_t* count)
 {
-    return modelCall([&] { return put(count, object_->children.size()); });
+    return modelCall([&] { return put(count, reportedCount(object_->counts.objects, object_->children.size())); });
 }
 
 HRESULT PageObject::getObject(uint32_t index, IPageObject** object)
@@ -148,7 +148,7 @@ HRESULT PageObject::getCell(uint32_t row, uint32_t column, IPageGridCell** cell)
 
 HRESULT PageObject::getLineCount(uint32_t* count)
 {
-    return modelCall([&] { return put(count, object_->grid->lines.size()); });
+    return modelCall([&] { return put(count, reportedCount(object_->counts.lines, object_->grid->lines.size())); });
 }
 
 HRESULT PageObject::getLine(uint32_t index, IPageLine** line)

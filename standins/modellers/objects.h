@@ -239,7 +239,9 @@ private:
 class TextLineObject final : public ComObject<IPageTextLine>
 {
 public:
-    TextLineObject(PagePtr page, const std::vector<Run>* runs) : page_(std::move(page)), runs_(runs) {}
+    TextLineObject(PagePtr page, const std::vector<Run>* runs, std::optional<uint32_t> reportedRuns)
+        : page_(std::move(page)), runs_(runs), reportedRuns_(reportedRuns)
+    {}
     HRESULT STDMETHODCALLTYPE reserved4() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE getRunCount(uint32_t* count) override;
     HRESULT STDMETHODCALLTYPE getRun(uint32_t index, IPageRun** run) override;
@@ -248,6 +250,7 @@ private:
     void* find(REFIID iid) override;
     PagePtr page_;
     const std::vector<Run>* runs_;
+    std::optional<uint32_t> reportedRuns_;
 };
 
 class RunObject final : public ComObject<IPageRun3>

@@ -76,6 +76,18 @@ struct Run
     Font font;
 };
 
+// Counts that a page may report in place of the number of things there are, so that a count can be set apart from
+// what it counts. What is asked for past the things there are is not found.
+struct ReportedCounts
+{
+    std::optional<uint32_t> runs, paragraphs, lines, tabs, objects;
+};
+
+inline uint32_t reportedCount(const std::optional<uint32_t>& reported, size_t actual)
+{
+    return reported ? *reported : static_cast<uint32_t>(actual);
+}
+
 struct Tab
 {
     int32_t position = 0;
@@ -92,6 +104,7 @@ struct Paragraph
     bool rightToLeft = false;
     uint32_t spacingRule = QPE_SPACING_MULTIPLE;
     uint32_t spacingValue = 0;
+    ReportedCounts counts; // lines, tabs, and the runs of each line
 };
 
 struct Object;
@@ -158,6 +171,7 @@ struct Object
     std::shared_ptr<Grid> grid;
     std::vector<Object> children;       // group
     std::shared_ptr<Contents> contents; // sub-page
+    ReportedCounts counts;              // runs of a field, paragraphs of a text, lines of a grid, children of a group
 };
 
 // GDI+ for rendering JPEG pictures: started on the first one a modeller renders and shut down when the modeller and

@@ -301,6 +301,18 @@ std::vector<Run> asRuns(const Value& value)
     return runs;
 }
 
+ReportedCounts asCounts(const Value& value)
+{
+    const Value& v = asObject(value);
+    ReportedCounts counts;
+    optional(v, "runs", counts.runs, asUint);
+    optional(v, "paragraphs", counts.paragraphs, asUint);
+    optional(v, "lines", counts.lines, asUint);
+    optional(v, "tabs", counts.tabs, asUint);
+    optional(v, "objects", counts.objects, asUint);
+    return counts;
+}
+
 Paragraph asParagraph(const Value& value)
 {
     const Value& v = asObject(value);
@@ -327,6 +339,7 @@ Paragraph asParagraph(const Value& value)
         optional(s, "rule", paragraph.spacingRule, [](const Value& r) { return asCode(r, kSpacingRules); });
         optional(s, "value", paragraph.spacingValue, asUint);
     }
+    optional(v, "counts", paragraph.counts, asCounts);
     return paragraph;
 }
 
@@ -383,6 +396,7 @@ private:
         optional(v, "layer", object.layer, asUint);
         if (const Value* format = member(v, "format"); format && !format->IsNull())
             object.format = asFormat(*format);
+        optional(v, "counts", object.counts, asCounts);
 
         switch (object.kind) {
         case QPE_OBJECT_LINE:

@@ -8,7 +8,7 @@ namespace qpe::modellers {
 
 HRESULT PageObject::getParagraphCount(uint32_t* count)
 {
-    return modelCall([&] { return put(count, object_->paragraphs.size()); });
+    return modelCall([&] { return put(count, reportedCount(object_->counts.paragraphs, object_->paragraphs.size())); });
 }
 
 HRESULT PageObject::getParagraph(uint32_t index, IPageParagraph** paragraph)
@@ -54,7 +54,7 @@ HRESULT PageObject::getValue(VARIANT* value)
 
 HRESULT PageObject::getRunCount(uint32_t* count)
 {
-    return modelCall([&] { return put(count, object_->runs.size()); });
+    return modelCall([&] { return put(count, reportedCount(object_->counts.runs, object_->runs.size())); });
 }
 
 HRESULT PageObject::getRun(IPageRun** run)
@@ -86,12 +86,12 @@ HRESULT ParagraphObject::getAlignment(uint32_t* horizontal, uint32_t* vertical)
 
 HRESULT ParagraphObject::getTabCount(uint32_t* count)
 {
-    return modelCall([&] { return put(count, paragraph_->tabs.size()); });
+    return modelCall([&] { return put(count, reportedCount(paragraph_->counts.tabs, paragraph_->tabs.size())); });
 }
 
 HRESULT ParagraphObject::getLineCount(uint32_t* count)
 {
-    return modelCall([&] { return put(count, paragraph_->lines.size()); });
+    return modelCall([&] { return put(count, reportedCount(paragraph_->counts.lines, paragraph_->lines.size())); });
 }
 
 HRESULT ParagraphObject::getLine(uint32_t index, IPageTextLine** line)
@@ -99,7 +99,7 @@ HRESULT ParagraphObject::getLine(uint32_t index, IPageTextLine** line)
     return modelCall([&] {
         if (index >= paragraph_->lines.size())
             return E_INVALIDARG;
-        return create<TextLineObject>(line, page_, &paragraph_->lines[index]);
+        return create<TextLineObject>(line, page_, &paragraph_->lines[index], paragraph_->counts.runs);
     });
 }
 
@@ -151,7 +151,7 @@ void* TextLineObject::find(REFIID iid)
 
 HRESULT TextLineObject::getRunCount(uint32_t* count)
 {
-    return modelCall([&] { return put(count, runs_->size()); });
+    return modelCall([&] { return put(count, reportedCount(reportedRuns_, runs_->size())); });
 }
 
 HRESULT TextLineObject::getRun(uint32_t index, IPageRun** run)

@@ -189,6 +189,28 @@ TEST_F(LineModelTest, PlacesAtTheEndsOfTheRangeMakeAFiniteModel)
     EXPECT_LE(lines.size(), 10u);
 }
 
+TEST_F(LineModelTest, ReportedCountsSizeNothing)
+{
+    // A count below the list hides the rest; a grid without positions has no cell to ask for, however many rows.
+    const auto modeller = loadPage(R"({"areas": [{"objects": [
+        {"kind": "text", "rect": [0, 0, 100, 720], "paragraphs": [{"lines": [["A"], ["B"]], "counts": {"lines": 1}}]},
+        {"kind": "grid", "rows": 4294967295, "columns": 0}]}]})");
+    build(modeller.Get());
+    Texts seen;
+    for (const auto& line : summarize(body().Get()))
+        seen.insert(seen.end(), line.elements.begin(), line.elements.end());
+    EXPECT_EQ(seen, Texts({L"A"}));
+
+    // A count past the list fails the build at the first thing missing.
+    for (const char* counts : {R"("counts": {"paragraphs": 4294967295})",
+                               R"("paragraphs": [{"lines": [["A"]], "counts": {"tabs": 4294967295}}])"}) {
+        const auto past = loadPage(R"({"areas": [{"objects": [{"kind": "text", "rect": [0, 0, 100, 720], )" +
+                                   std::string(counts) + "}]}]}");
+        uint32_t flags = QPE_PAGE_AREA_FLAGS_ALL;
+        EXPECT_HRESULT_FAILED(lineModeller->buildLineModel(past.Get(), QPE_BUILD_ALL, &flags)) << counts;
+    }
+}
+
 TEST_F(LineModelTest, ElementsComeInBothForms)
 {
     const auto modeller = loadPage(R"({"areas": [{"objects": [
