@@ -10,6 +10,7 @@
 
 #include "module_driver.h"
 #include "mutation_support.h"
+#include "page_mutations.h"
 #include "rtf_reader.h"
 #include "scratch_registry.h"
 
@@ -33,42 +34,11 @@
 namespace qpe::test {
 namespace {
 
-// ---- choosing values --------------------------------------------------------------------------------------------
-
-class Chooser
-{
-public:
-    explicit Chooser(std::uint64_t seed) : random_(seed) {}
-
-    std::uint32_t below(std::uint32_t n)
-    {
-        return n ? std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_) : 0;
-    }
-    bool oneIn(std::uint32_t n) { return below(n) == 0; }
-    template <typename T, std::size_t N>
-    T pick(const std::array<T, N>& values)
-    {
-        return values[below(N)];
-    }
-    std::int32_t between(std::int32_t low, std::int32_t high)
-    {
-        return std::uniform_int_distribution<std::int32_t>(low, high)(random_);
-    }
-
-private:
-    std::mt19937_64 random_;
-};
-
 // Positions and lengths in twips at the ends of their range and a few between.
 constexpr std::array<std::int64_t, 24> kEdgeTwips{INT_MIN, INT_MIN + 1, -2147483000, -61200000,  -2000000,    -65536,
                                                   -32768,  -720,        -1,          0,          1,           2,
                                                   720,     12240,       32767,       32768,      65535,       65536,
                                                   2000000, 61200000,    1 << 30,     2147483000, INT_MAX - 1, INT_MAX};
-
-std::string Number(std::int64_t value)
-{
-    return std::to_string(value);
-}
 
 // Mostly an ordinary position on a letter page, else an edge.
 std::int64_t Twips(Chooser& choose, std::uint32_t edgeOneIn = 2)
@@ -80,138 +50,6 @@ std::string RectOf(Chooser& choose, std::uint32_t edgeOneIn = 2)
 {
     return "[" + Number(Twips(choose, edgeOneIn)) + "," + Number(Twips(choose, edgeOneIn)) + "," +
            Number(Twips(choose, edgeOneIn)) + "," + Number(Twips(choose, edgeOneIn)) + "]";
-}
-
-// ---- a job of many pages, one per input, in each format ---------------------------------------------------------
-
-constexpr QPEFormatOptions kAllPages{1};
-
-struct Exports
-{
-    PFN_QPEInitExportFormatW initFormat = nullptr;
-    PFN_QPETermExportFormatW termFormat = nullptr;
-    PFN_QPEStartJobW startJob = nullptr;
-    PFN_QPEEndJobW endJob = nullptr;
-    PFN_QPEProcessMemPageW processMemPage = nullptr;
-
-    static Exports find()
-    {
-        const auto& module = ExportModule::get();
-        return {module.find<PFN_QPEInitExportFormatW>("QPEInitExportFormatW"),
-                module.find<PFN_QPETermExportFormatW>("QPETermExportFormatW"),
-                module.find<PFN_QPEStartJobW>("QPEStartJobW"), module.find<PFN_QPEEndJobW>("QPEEndJobW"),
-                module.find<PFN_QPEProcessMemPageW>("QPEProcessMemPageW")};
-    }
-};
-
-// One job of one format that takes pages until it is full; ending it checks the document.
-class PageJob
-{
-public:
-    static constexpr std::uint32_t kPagesPerJob = 8;
-
-    PageJob(const Exports& exports, std::int32_t format) : exports_(exports), format_(format) {}
-    ~PageJob() { end(); }
-    PageJob(const PageJob&) = delete;
-    PageJob& operator=(const PageJob&) = delete;
-
-    void page(const std::string& text)
-    {
-        if (!handle_)
-            start();
-        if (!handle_)
-            return;
-        const GuardedCopy guarded(text.data(), text.size());
-        ++pages_;
-        exports_.processMemPage(handle_, pages_, 0, guarded.data(), static_cast<std::uint32_t>(text.size()));
-        if (pages_ == kPagesPerJob)
-            end();
-    }
-
-    void end()
-    {
-        if (!handle_)
-            return;
-        const auto start = std::chrono::steady_clock::now();
-        const auto status = exports_.endJob(handle_);
-        exports_.termFormat(handle_, 0);
-        handle_ = nullptr;
-        const auto ended = std::chrono::steady_clock::now();
-        if (status == 0) {
-            try {
-                ParseRtf(output_->bytes);
-                if (EnvironmentNumber("QPE_MUTATION_SHOW", 0) != 0)
-                    std::printf("job of format %d: %zu bytes, ended in %lld ms, read in %lld ms\n", format_,
-                                output_->bytes.size(),
-                                static_cast<long long>(
-                                    std::chrono::duration_cast<std::chrono::milliseconds>(ended - start).count()),
-                                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                           std::chrono::steady_clock::now() - ended)
-                                                           .count()));
-            } catch (const RtfError& error) {
-                const auto from = error.offset() > 60 ? error.offset() - 60 : 0;
-                ADD_FAILURE() << "the document of format " << format_ << " is not whole: " << error.what()
-                              << ", after \"" << output_->bytes.substr(from, error.offset() - from) << "\"";
-            }
-        }
-        output_.reset();
-    }
-
-private:
-    void start()
-    {
-        QPEFormatInitInfo init{};
-        init.structSize = sizeof init;
-        QPEFileTypeList* fileTypes = nullptr;
-        ASSERT_EQ(exports_.initFormat(nullptr, &init, format_, &kAllPages, &handle_, &fileTypes), 0u);
-        output_ = std::make_unique<CapturingJob>();
-        if (exports_.startJob(handle_, output_->info()) != 0) {
-            exports_.termFormat(handle_, 0);
-            handle_ = nullptr;
-            ADD_FAILURE() << "a job of format " << format_ << " does not start";
-        }
-        pages_ = 0;
-    }
-
-    const Exports& exports_;
-    std::int32_t format_;
-    QPEExportHandle handle_ = nullptr;
-    std::unique_ptr<CapturingJob> output_;
-    std::uint32_t pages_ = 0;
-};
-
-// Runs one family of page inputs: the seed picks the format and the page.
-template <typename MakePage>
-void RunPages(std::uint64_t defaultInputs, MakePage makePage)
-{
-    const auto inputs = EnvironmentNumber("QPE_MUTATION_INPUTS", defaultInputs);
-    const auto firstSeed = EnvironmentNumber("QPE_MUTATION_SEED", 1);
-    const auto exports = Exports::find();
-    const GuardedPictureBytes guardedPictures(ExportModule::get().handle());
-    Watchdog watchdog;
-    PageJob exact(exports, kExact), editable(exports, kEditable);
-    // QPE_MUTATION_SHOW=1 prints each page before it is handed over.
-    const bool show = EnvironmentNumber("QPE_MUTATION_SHOW", 0) != 0;
-    for (std::uint64_t i = 0; i < inputs && !::testing::Test::HasFailure(); ++i) {
-        const auto seed = firstSeed + i;
-        watchdog.progress = seed;
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Chooser choose(seed);
-        const bool inExact = choose.oneIn(2);
-        const auto page = makePage(choose);
-        if (show)
-            std::printf("seed %llu, %s format: %s\n", static_cast<unsigned long long>(seed),
-                        inExact ? "page-exact" : "editable", page.c_str());
-        const auto start = std::chrono::steady_clock::now();
-        (inExact ? exact : editable).page(page);
-        if (show)
-            std::printf("seed %llu took %lld ms\n", static_cast<unsigned long long>(seed),
-                        static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                   std::chrono::steady_clock::now() - start)
-                                                   .count()));
-        if (inputs >= 10000 && (i + 1) % 10000 == 0)
-            std::printf("%llu inputs\n", static_cast<unsigned long long>(i + 1));
-    }
 }
 
 // ---- page coordinates and sizes ---------------------------------------------------------------------------------

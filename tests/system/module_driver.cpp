@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <type_traits>
 
 namespace qpe::test {
 namespace {
@@ -112,6 +113,9 @@ JobOutcome ExportModule::runIn(const Job& job, CapturingJob& output) const
 
     typename Form::InitInfo init{};
     init.structSize = sizeof init;
+    std::wstring title = job.title;
+    if constexpr (std::is_same_v<typename Form::InitInfo, QPEFormatInitInfo>)
+        init.documentTitle = title.empty() ? nullptr : title.data();
     QPEExportHandle handle = nullptr;
     typename Form::FileTypes* fileTypes = nullptr;
     if (failed(initFormat(nullptr, &init, job.format, nullptr, &handle, &fileTypes), "init"))

@@ -38,6 +38,8 @@ struct Job
     bool goOnAfterFailedPage = false;
     // Called just before each page is handed over, with the page's index from 0.
     std::function<void(std::size_t)> beforePage;
+    // The document's title, handed over by wide jobs only.
+    std::wstring title;
 };
 
 // Where a job stopped and with which status; status 0 means every call succeeded.
