@@ -19,15 +19,15 @@ constexpr int kAttempts = 256;
 constexpr int kFailuresWithoutPause = 10;
 
 // The module's own generator, one per thread and seeded once, so that the host's rand() state is left alone and
-// calls within one clock tick do not walk the same names.
+// calls within one clock tick do not walk the same names. Its state is one word, small enough for every thread.
 std::uint32_t nextRandom()
 {
-    thread_local std::mt19937 generator = [] {
+    thread_local std::minstd_rand generator = [] {
         std::random_device device;
         const auto now = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
         std::seed_seq seed{device(), static_cast<unsigned>(now), static_cast<unsigned>(now >> 32),
                            static_cast<unsigned>(GetCurrentThreadId()), static_cast<unsigned>(GetCurrentProcessId())};
-        return std::mt19937(seed);
+        return std::minstd_rand(seed);
     }();
     return static_cast<std::uint32_t>(generator());
 }

@@ -2,6 +2,7 @@
 // the one the same job gives on a single thread.
 
 #include "census.h"
+#include "failing_allocations.h"
 #include "module_driver.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,49 @@ TEST_F(ThreadTest, EveryDocumentEqualsItsSingleThreadedTwin)
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(logFolder))
         ++logs;
     EXPECT_GT(logs, 1u);
+}
+
+// A server's job may start on a thread that never entered the module, when memory runs out: whichever allocation of
+// the start fails, the host goes on, and a start that fails answers out of memory or a general failure.
+TEST(JobStartOnANewThread, EveryFailedAllocationReachesTheHost)
+{
+    const auto& module = ExportModule::get();
+    const auto initFormat = module.find<PFN_QPEInitExportFormatW>("QPEInitExportFormatW");
+    const auto termFormat = module.find<PFN_QPETermExportFormatW>("QPETermExportFormatW");
+    const auto startJob = module.find<PFN_QPEStartJobW>("QPEStartJobW");
+    const auto endJob = module.find<PFN_QPEEndJobW>("QPEEndJobW");
+    ASSERT_TRUE(initFormat && termFormat && startJob && endJob);
+    constexpr std::uint32_t kOutOfMemory = 2;
+    constexpr std::uint32_t kGeneralFailure = 0xFFFFFFFF;
+
+    for (std::int64_t failAt = 1;; ++failAt) {
+        std::uint32_t status = 0;
+        std::int64_t made = 0;
+        std::thread([&] {
+            QPEFormatInitInfo init{};
+            init.structSize = sizeof init;
+            QPERTFEditableOptions options{};
+            options.version = 1;
+            QPEExportHandle handle = nullptr;
+            QPEFileTypeList* fileTypes = nullptr;
+            ASSERT_EQ(initFormat(nullptr, &init, kEditable, &options, &handle, &fileTypes), 0u);
+            CapturingJob output;
+            {
+                const FailingAllocations failing(module.handle(), failAt);
+                status = startJob(handle, output.info());
+                made = failing.made();
+            }
+            if (status == 0)
+                endJob(handle);
+            termFormat(handle, 0);
+        }).join();
+        if (made < failAt) {
+            EXPECT_EQ(status, 0u);
+            break;
+        }
+        EXPECT_TRUE(status == 0 || status == kOutOfMemory || status == kGeneralFailure)
+            << "allocation " << failAt << ": status " << status;
+    }
 }
 
 } // namespace
