@@ -36,7 +36,7 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 # for Arial, and only its version 2 has the Vietnamese letters; DejaVu sets the Hebrew and Arabic, Droid Sans Fallback
 # the Japanese and Korean.
 qpe_font_packages=(fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-droid-fallback)
-qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix libz-mingw-w64-dev nasm dpkg-dev googletest
+qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev nasm dpkg-dev googletest
               rapidjson-dev wine wine64 xvfb xauth clang-format
               python3 libreoffice-writer poppler-utils "${qpe_font_packages[@]}")
 
