@@ -3,12 +3,14 @@
 // that leaves the memory to the system.
 
 #include "foundation/owners.h"
+#include "import_patch.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <array>
+#include <cerrno>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,6 +34,8 @@ public:
         EXPECT_NE(function, nullptr) << name;
         return function;
     }
+
+    HMODULE handle() const { return module_; }
 
 private:
     Probe() : module_(LoadLibraryW(L"runtime_probe.dll")) {}
@@ -82,6 +86,39 @@ TEST(RecursiveLocks, AnyNumberLockAndNestAndExcludeOtherThreads)
             unlock(mutex), unlock(mutex);
         deleteMutex(mutex);
     }
+}
+
+void* __cdecl NoMemory(std::size_t, std::size_t)
+{
+    return nullptr;
+}
+
+// Without memory for another table, a new recursive lock fails to lock with "out of memory", and once memory is back
+// it locks.
+TEST(RecursiveLocks, WithoutMemoryForAnEntryALockAnswersOutOfMemory)
+{
+    const auto newMutex = Probe::get().find<NewMutex>("ProbeNewRecursiveMutex");
+    const auto lock = Probe::get().find<LockMutex>("ProbeLock");
+    const auto unlock = Probe::get().find<MutexCall>("ProbeUnlock");
+    ASSERT_TRUE(newMutex && lock && unlock);
+    // Each table holds 32 entries, and the mutexes made here are never destroyed, so within 100 a table runs full.
+    constexpr int kMutexes = 100;
+    std::vector<int> results;
+    {
+        const ImportPatch noMemory(Probe::get().handle(), "msvcrt.dll", "calloc", reinterpret_cast<void*>(&NoMemory));
+        for (int i = 0; i < kMutexes; ++i) {
+            void* mutex = newMutex();
+            ASSERT_NE(mutex, nullptr);
+            results.push_back(lock(mutex));
+            if (results.back() == 0)
+                unlock(mutex);
+        }
+    }
+    EXPECT_EQ(results.front(), 0);
+    EXPECT_EQ(results.back(), ENOMEM);
+    void* mutex = newMutex();
+    EXPECT_EQ(lock(mutex), 0);
+    unlock(mutex);
 }
 
 TEST(ThreadLocalObjects, EachThreadStartsFromTheInitialValueAligned)
