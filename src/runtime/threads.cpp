@@ -133,8 +133,8 @@ RecursiveLock* claimRecursiveLock(pthread_mutex_t* word)
             if (RecursiveLock* entry = claimIn(*table, word))
                 return entry;
         auto* added = static_cast<RecursiveLockTable*>(std::calloc(1, sizeof(RecursiveLockTable)));
-        if (!added)
-            return nullptr;
+        if (!added) // unless another thread gave the word its entry meanwhile
+            return recursiveLock(__atomic_load_n(word, __ATOMIC_ACQUIRE));
         RecursiveLockTable* after = nextTable(firstRecursiveLocks);
         do
             added->next = after;
