@@ -1,5 +1,6 @@
 #include "exact/spool.h"
 
+#include "foundation/guard.h"
 #include "foundation/record_fields.h"
 #include "foundation/tempfile.h"
 
@@ -45,12 +46,21 @@ Status SpoolNode::open()
         char folder[MAX_PATH + 1] = {};
         if (!GetTempPathA(MAX_PATH, folder))
             return Status::shortWrite;
-        char name[kTempNameSize] = {};
-        // The new empty file is the node's, open as the node keeps it.
+        // The name is made in the string that keeps it, so that nothing is allocated once the file exists: a file
+        // whose name could not be kept would stay behind. The new file stays open, as the node keeps it.
+        std::string name;
         UniqueFile made;
-        if (!CreateUniqueTempFileOpenA(folder, kSpoolPrefix, name, sizeof name, made))
+        bool named = false;
+        if (const Status s = guardedAllocating([&] {
+                name.resize(kTempNameSize);
+                named = CreateUniqueTempFileOpenA(folder, kSpoolPrefix, name.data(), name.size(), made);
+            });
+            s != Status::ok)
+            return s;
+        if (!named)
             return Status::shortWrite;
-        path_ = name;
+        name.resize(std::strlen(name.c_str()));
+        path_ = std::move(name);
         handle_ = std::move(made);
         created_ = true;
         return Status::ok;
@@ -182,9 +192,10 @@ Status TempFileSpool::init()
 {
     if (head_)
         return Status::ok;
-    head_ = std::make_unique<SpoolNode>(0, 0);
-    current_ = head_.get();
-    return Status::ok;
+    return guardedAllocating([&] {
+        head_ = std::make_unique<SpoolNode>(0, 0);
+        current_ = head_.get();
+    });
 }
 
 SpoolNode* TempFileSpool::currentPageNode() const
@@ -212,12 +223,13 @@ Status TempFileSpool::nextPage()
         return Status::badArgument;
     current_->close();
     SpoolNode* page = currentPageNode();
-    if (!page->right_) {
-        page->right_ = std::make_unique<SpoolNode>(0, page->column_ + 1);
-        page->right_->left_ = page;
-    }
-    current_ = page->right_.get();
-    return Status::ok;
+    return guardedAllocating([&] {
+        if (!page->right_) {
+            page->right_ = std::make_unique<SpoolNode>(0, page->column_ + 1);
+            page->right_->left_ = page;
+        }
+        current_ = page->right_.get();
+    });
 }
 
 Status TempFileSpool::moveDown()
@@ -225,12 +237,13 @@ Status TempFileSpool::moveDown()
     if (!current_)
         return Status::badArgument;
     current_->close();
-    if (!current_->down_) {
-        current_->down_ = std::make_unique<SpoolNode>(current_->level_ + 1, current_->column_);
-        current_->down_->up_ = current_;
-    }
-    current_ = current_->down_.get();
-    return Status::ok;
+    return guardedAllocating([&] {
+        if (!current_->down_) {
+            current_->down_ = std::make_unique<SpoolNode>(current_->level_ + 1, current_->column_);
+            current_->down_->up_ = current_;
+        }
+        current_ = current_->down_.get();
+    });
 }
 
 Status TempFileSpool::goUpToLevel(std::uint32_t level)

@@ -1,5 +1,8 @@
 #include "walk_fixture.h"
 
+#include "foundation/guard.h"
+#include "test_heap.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,6 +150,47 @@ TEST_F(PageWalk, PageWidthOfZeroKeepsEverythingOnThePage)
         R"({"size": [0, 15840], "areas": [{"rect": [0, 0, 100, 100], "objects": [)" + field(5000) + "]}]}";
     ASSERT_EQ(format(json), Status::ok);
     ASSERT_EQ(nodes()[0].size(), 1u);
+}
+
+// Each allocation of a job's first two pages fails in turn, from the formatter's set-up on; the first page has an
+// object on its second horizontal page. Those allocations are the set-up's and the spool's, and each one that fails
+// is out of memory.
+TEST(PageWalkMemory, EveryAllocationOfTheSpoolThatFailsIsOutOfMemory)
+{
+    const ComInit com;
+    const RegistrySandbox registry;
+    ComPtr<IExactModeller> modeller;
+    ASSERT_HRESULT_SUCCEEDED(
+        CoCreateInstance(CLSID_ExactModeller, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&modeller)));
+    const std::string pages[] = {page(field(100) + "," + field(13000)), page(field(200))};
+    const auto job = [&](MarkingFormatter& f) {
+        check(f.initialize());
+        f.setExactModeller(modeller.Get());
+        f.setDocumentPageSize(15840, 12240);
+        f.setDocumentMargins(720, 720, 720, 720);
+        bool first = true;
+        for (const std::string& json : pages) {
+            auto size = static_cast<std::int32_t>(json.size());
+            checkHr(modeller->loadPageFromMemory(json.data(), &size));
+            check(f.formatPage(first));
+            first = false;
+        }
+    };
+    for (std::int64_t failAt = 1;; ++failAt) {
+        MarkingFormatter f;
+        Status status = Status::ok;
+        std::int64_t made = 0;
+        {
+            const FailingAllocation failing(failAt);
+            status = guarded([&] { job(f); });
+            made = failing.made();
+        }
+        if (made < failAt) {
+            ASSERT_EQ(status, Status::ok);
+            break;
+        }
+        EXPECT_EQ(status, Status::outOfMemory) << "allocation " << failAt;
+    }
 }
 
 } // namespace

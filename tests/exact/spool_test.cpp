@@ -1,10 +1,12 @@
 #include "exact/spool.h"
 
 #include "exact_fixtures.h"
+#include "test_heap.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,68 @@ TEST(Spool, HostFailuresEndTheCopyAndKeepTheGrid)
         EXPECT_EQ(spool.copyToOutput(&out.job, false, buffer.data(), 16384), c.expected);
         ASSERT_NE(spool.head(), nullptr);
         EXPECT_TRUE(fileExists(spool.head()->path()));
+    }
+}
+
+// The files of this process's spool nodes in the temporary folder.
+int spoolFilesLeft()
+{
+    char folder[MAX_PATH + 1] = {};
+    GetTempPathA(MAX_PATH, folder);
+    const std::string pattern = std::string(folder) + "%rtf*_" + std::to_string(GetCurrentProcessId()) + "_*.wqt";
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    int count = 1;
+    while (FindNextFileA(search, &found))
+        ++count;
+    FindClose(search);
+    return count;
+}
+
+// Each operation that makes a node, or the first file of one, without the memory for it: out of memory, the current
+// node stays current, and no file is left behind.
+TEST(Spool, OperationsWithoutMemoryAreOutOfMemoryAndLeaveNoFile)
+{
+    {
+        // The thread's generator of unique names is made with its first name, before any case fails.
+        TempFileSpool spool;
+        ASSERT_EQ(spool.init(), Status::ok);
+        put(spool, "x");
+    }
+    CapturedOutput out;
+    const struct
+    {
+        const char* name;
+        std::function<Status(TempFileSpool&)> operation;
+    } cases[] = {
+        {"init",
+         [](TempFileSpool& s) {
+             s.clear();
+             return s.init();
+         }},
+        {"nextPage", [](TempFileSpool& s) { return s.nextPage(); }},
+        {"moveDown", [](TempFileSpool& s) { return s.moveDown(); }},
+        {"goDownToLevel", [](TempFileSpool& s) { return s.goDownToLevel(2, true); }},
+        {"first append", [](TempFileSpool& s) { return s.currentNode()->append("x", 1); }},
+        {"copy of a node never written",
+         [&](TempFileSpool& s) { return SpoolCopyToOutput(s.currentNode(), &out.job, out.bytes.data(), 1); }},
+    };
+    for (const auto& c : cases) {
+        TempFileSpool spool;
+        ASSERT_EQ(spool.init(), Status::ok);
+        const SpoolNode* current = spool.currentNode();
+        Status status = Status::ok;
+        {
+            const FailingAllocation failing(1);
+            status = c.operation(spool);
+        }
+        EXPECT_EQ(status, Status::outOfMemory) << c.name;
+        if (spool.head()) {
+            EXPECT_EQ(spool.currentNode(), current) << c.name;
+        }
+        EXPECT_EQ(spoolFilesLeft(), 0) << c.name;
     }
 }
 
