@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <string_view>
 #include <vector>
 
@@ -157,22 +158,31 @@ std::string WideToAnsiInPieces(const wchar_t* text, std::size_t length, std::siz
     return result;
 }
 
-std::wstring UniqueTempFileName(const wchar_t* prefix)
+namespace {
+
+// The name is made in the string that is returned, so that nothing is allocated once the file or folder exists: one
+// whose name could not be handed back would stay behind.
+template <typename Create>
+std::wstring uniqueTempName(const wchar_t* prefix, Create create)
 {
     const std::wstring folder = tempFolder();
-    wchar_t name[MAX_PATH];
-    if (folder.empty() || !CreateUniqueTempFileW(folder.c_str(), prefix ? prefix : L"", name, MAX_PATH))
+    std::wstring name(MAX_PATH, L'\0');
+    if (folder.empty() || !create(folder.c_str(), prefix ? prefix : L"", name.data(), MAX_PATH))
         return {};
+    name.resize(std::wcslen(name.c_str()));
     return name;
+}
+
+} // namespace
+
+std::wstring UniqueTempFileName(const wchar_t* prefix)
+{
+    return uniqueTempName(prefix, CreateUniqueTempFileW);
 }
 
 std::wstring UniqueTempFolderName(const wchar_t* prefix)
 {
-    const std::wstring folder = tempFolder();
-    wchar_t name[MAX_PATH];
-    if (folder.empty() || !CreateUniqueTempDirectory(folder.c_str(), prefix ? prefix : L"", name, MAX_PATH))
-        return {};
-    return name;
+    return uniqueTempName(prefix, CreateUniqueTempDirectory);
 }
 
 } // namespace qpe

@@ -3,6 +3,7 @@
 #include "foundation/tempfile.h"
 #include "rtfdoc/encoder.h"
 
+#include <cwchar>
 #include <windows.h>
 
 namespace qpe {
@@ -46,11 +47,14 @@ WinError CRTFDocument::open(const wchar_t* tempFolder)
         GetTempPathW(kPathChars - 1, folder);
         tempFolder_ = folder;
     }
-    wchar_t path[kPathChars] = {};
-    if (!CreateUniqueTempFileW(tempFolder_.c_str(), kBodyPrefix, path, kPathChars - 1))
+    // The name is made in the string that keeps it, so that nothing is allocated once the file exists: a file whose
+    // name could not be kept would stay behind when the document closes.
+    std::wstring path(kPathChars, L'\0');
+    if (!CreateUniqueTempFileW(tempFolder_.c_str(), kBodyPrefix, path.data(), kPathChars - 1))
         return WinError::noUniqueName;
-    bodyPath_ = path;
-    bodyFile_.reset(_wfopen(path, L"w+b"));
+    path.resize(std::wcslen(path.c_str()));
+    bodyPath_ = std::move(path);
+    bodyFile_.reset(_wfopen(bodyPath_.c_str(), L"w+b"));
     if (!bodyFile_)
         return WinError::openFailed;
     if (const auto status = bodyWriter_->attach(bodyFile_.get()); !succeeded(status))

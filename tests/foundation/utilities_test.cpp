@@ -4,6 +4,7 @@
 #include "foundation/reslib.h"
 #include "foundation/strutil.h"
 #include "strings.h"
+#include "test_heap.h"
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,37 @@ TEST(Strings, UniqueTemporaryNames)
     ASSERT_FALSE(folder.empty());
     EXPECT_TRUE(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
     RemoveDirectoryW(folder.c_str());
+}
+
+// Each allocation of making a name fails in turn: either a name is handed back or nothing stays behind.
+TEST(Strings, UniqueTemporaryNamesWithoutMemoryLeaveNothingBehind)
+{
+    wchar_t folder[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring pattern = std::wstring(folder) + L"qpeu*";
+    const auto left = [&] {
+        WIN32_FIND_DATAW found{};
+        const HANDLE search = FindFirstFileW(pattern.c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE)
+            return false;
+        FindClose(search);
+        return true;
+    };
+    for (const auto make : {UniqueTempFileName, UniqueTempFolderName}) {
+        for (std::int64_t failAt = 1; failAt < 8; ++failAt) {
+            std::wstring name;
+            {
+                const test::FailingAllocation failing(failAt);
+                try {
+                    name = make(L"qpeu");
+                } catch (const std::bad_alloc&) {
+                }
+            }
+            EXPECT_EQ(left(), !name.empty()) << "allocation " << failAt;
+            RemoveDirectoryW(name.c_str());
+            DeleteFileW(name.c_str());
+        }
+    }
 }
 
 TEST(ResourceLibraries, LanguageCodesAndMissingLibraries)

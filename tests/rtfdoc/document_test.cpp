@@ -145,9 +145,11 @@ TEST(CRTFDocument, OpeningFailsInAFolderThatDoesNotExist)
 }
 
 // Each allocation of an open in turn fails: the open then fails, with a status or with the allocator's exception,
-// and a document that did open writes its body.
+// a document that did open writes its body, and closing leaves no file behind.
 TEST(CRTFDocument, AnOpenWithoutMemoryFailsAndNeverLeavesAHalfReadyDocument)
 {
+    const auto folder = freshFolder(L"rtfdoc_open_memory");
+    const std::wstring tempFolder = withSeparator(folder);
     for (std::int64_t failAt = 1;; ++failAt) {
         CRTFDocument doc;
         WinError opened = WinError::ok;
@@ -156,7 +158,7 @@ TEST(CRTFDocument, AnOpenWithoutMemoryFailsAndNeverLeavesAHalfReadyDocument)
         {
             const test::FailingAllocation failing(failAt);
             try {
-                opened = doc.open(nullptr);
+                opened = doc.open(tempFolder.c_str());
             } catch (const std::bad_alloc&) {
                 threw = true;
             }
@@ -173,6 +175,10 @@ TEST(CRTFDocument, AnOpenWithoutMemoryFailsAndNeverLeavesAHalfReadyDocument)
             EXPECT_EQ(test::BodyOf(WriteDocument(doc)), "body");
         }
         doc.close();
+        if (!std::filesystem::is_empty(folder)) {
+            ADD_FAILURE() << "allocation " << failAt << " failed, and a file stayed behind";
+            freshFolder(L"rtfdoc_open_memory");
+        }
     }
 }
 
