@@ -188,7 +188,7 @@ private:
     Status setUpPictureHandler();
 
     // The job.
-    Status failJobStart(const wchar_t* logLine);
+    Status failJobStart(const wchar_t* logLine, Status status = Status::failed);
     void resetPageState();
 
     // Pages.

@@ -4,6 +4,7 @@
 #include "editable/exporter.h"
 #include "editable/settings.h"
 
+#include "foundation/guard.h"
 #include "foundation/record_fields.h"
 #include "foundation/settings.h"
 #include "rtfdoc/job_writer.h"
@@ -28,13 +29,16 @@ std::uint32_t lineModelLevel(const QPEFormatInitInfo* info)
 
 } // namespace
 
-Status RTFEditableExporter::failJobStart(const wchar_t* logLine)
+// A failed start lets go of all that it made: the components, COM, the debug outputs and the body file.
+Status RTFEditableExporter::failJobStart(const wchar_t* logLine, Status status)
 {
     job.release();
+    debug.close();
+    document.close();
     if (logLine)
         if (CQPLogger* logger = getLogger())
-            logger->writeLine(logLine);
-    return recordStatus(Status::failed);
+            guarded([&] { logger->writeLine(logLine); });
+    return recordStatus(status);
 }
 
 void RTFEditableExporter::resetPageState()
@@ -74,23 +78,23 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
 
     std::array<wchar_t, MAX_PATH> folder{};
     GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-    try {
-        job.tempDirectory = folder.data();
-    } catch (const std::bad_alloc&) {
-        job.release();
-        return recordStatus(Status::outOfMemory);
-    }
-    if (document.open(job.tempDirectory.c_str()) != WinError::ok)
+    if (guardedAllocating([&] { job.tempDirectory = folder.data(); }) != Status::ok)
+        return failJobStart(nullptr, Status::outOfMemory);
+    // Memory that the document or the settings cannot have fails the start like any other failure of theirs.
+    const Status opened = guarded([&] {
+        if (document.open(job.tempDirectory.c_str()) != WinError::ok)
+            fail(Status::failed);
+        CWin32RegistryLocation settings(HKEY_LOCAL_MACHINE, kEditableSettingsKey, KEY_READ);
+        if (settings.open() == WinError::ok) {
+            DWORD value = 0;
+            if (settings.getDWORD(L"DoNotBalanceSBCSAndDBCS", &value) == WinError::ok)
+                document.setDoNotBalanceSBCSAndDBCS(value == 1);
+            settings.close();
+        }
+        debug.read();
+    });
+    if (opened != Status::ok)
         return failJobStart(nullptr);
-
-    CWin32RegistryLocation settings(HKEY_LOCAL_MACHINE, kEditableSettingsKey, KEY_READ);
-    if (settings.open() == WinError::ok) {
-        DWORD value = 0;
-        if (settings.getDWORD(L"DoNotBalanceSBCSAndDBCS", &value) == WinError::ok)
-            document.setDoNotBalanceSBCSAndDBCS(value == 1);
-        settings.close();
-    }
-    debug.read();
     return recordStatus(Status::ok);
 }
 
@@ -98,18 +102,21 @@ Status RTFEditableExporter::endJob()
 {
     job.release();
     debug.close();
-    if (!document.isOpen() || document.prepare() != WinError::ok)
-        return recordStatus(Status::failed);
-    JobInfoRTFWriter writer;
-    if (writer.attach(const_cast<QPEJobInfo*>(getJobInfo())) != WinError::ok)
-        return recordStatus(Status::failed);
-    const WinError written = document.write(&writer);
-    writer.detach();
-    if (written != WinError::ok)
-        return recordStatus(Status::failed);
+    // Whatever fails, memory included, fails the end, and the job's body file goes with the document.
+    const Status written = guarded([&] {
+        if (!document.isOpen() || document.prepare() != WinError::ok)
+            fail(Status::failed);
+        JobInfoRTFWriter writer;
+        if (writer.attach(const_cast<QPEJobInfo*>(getJobInfo())) != WinError::ok)
+            fail(Status::failed);
+        const WinError copied = document.write(&writer);
+        writer.detach();
+        if (copied != WinError::ok)
+            fail(Status::failed);
+    });
     document.close();
     // A page that lost bytes of the body leaves a document that is not the report.
-    return recordStatus(page.bodyLost ? Status::failed : Status::ok);
+    return recordStatus(written != Status::ok || page.bodyLost ? Status::failed : Status::ok);
 }
 
 } // namespace qpe
