@@ -120,12 +120,18 @@ WinError ReadRTFRegistryDWORD(HKEY root, const wchar_t* key, const wchar_t* valu
     UniqueRegKey opened;
     if (const LSTATUS s = RegOpenKeyExW(root, key, 0, KEY_QUERY_VALUE, opened.put()); s != ERROR_SUCCESS)
         return winErrorFrom(static_cast<std::uint32_t>(s));
-    RegistryValue stored;
-    if (const WinError e = ReadRegistryValue(opened.get(), valueName, stored); e != WinError::ok)
-        return e;
-    // A value that holds no number is read all the same, and leaves none.
-    if (const auto number = RegistryNumber(stored); number && value)
-        *value = *number;
+    // Four bytes are read. A longer value fails with more data, so that a caller goes on to its next place; a
+    // shorter one gives the bytes it has.
+    DWORD type = REG_NONE;
+    DWORD number = 0;
+    DWORD size = sizeof number;
+    if (const LSTATUS s =
+            RegQueryValueExW(opened.get(), valueName, nullptr, &type, reinterpret_cast<BYTE*>(&number), &size);
+        s != ERROR_SUCCESS)
+        return winErrorFrom(static_cast<std::uint32_t>(s));
+    // A value of another type is read all the same, and leaves none.
+    if (type == REG_DWORD && value)
+        *value = number;
     return WinError::ok;
 }
 

@@ -1,5 +1,6 @@
 #include "exact_fixtures.h"
 
+#include "exact/settings.h"
 #include "rtfdoc/encoder.h"
 #include "test_heap.h"
 
@@ -88,19 +89,31 @@ TEST(FormatterSetup, SettingsOfEveryByteCountAreReadWithinTheirBytes)
         EXPECT_EQ(f.reduceFontSizeBy, c.expected) << "type " << c.type << ", " << c.size << " bytes";
     }
 
-    // Only a DWORD of four bytes is a number; any other value under the machine key is read as none, and the
-    // user's setting is not looked at.
-    const DWORD one[3] = {1, 1, 1};
+    // A number is read in four bytes: a shorter DWORD gives the bytes it has, and a longer value fails with more
+    // data, so that the user's setting is asked.
+    const BYTE bytes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const DWORD numbers[] = {0, 0x01, 0x0201, 0x030201, 0x04030201};
     for (DWORD size = 0; size <= 9; ++size) {
         RegistrySandbox registry;
-        registry.set(HKEY_LOCAL_MACHINE, L"UseOriginalHyphen", REG_DWORD, one, size);
-        registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
-        const GuardedBlocks guarded;
-        ProbeFormatter f;
-        ASSERT_EQ(f.initialize(), Status::ok);
-        ASSERT_EQ(f.writeEscapedText(L"a-b"), Status::ok);
-        EXPECT_EQ(f.body(), size == 4 ? "a-b" : "a\\_b") << size << " bytes";
+        registry.set(HKEY_LOCAL_MACHINE, L"UseOriginalHyphen", REG_DWORD, bytes, size);
+        std::uint32_t value = 99;
+        const WinError read = ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kExactSettingsKey, L"UseOriginalHyphen", &value);
+        if (size <= 4) {
+            EXPECT_EQ(read, WinError::ok) << size << " bytes";
+            EXPECT_EQ(value, numbers[size]) << size << " bytes";
+        } else {
+            EXPECT_EQ(read, WinError::moreData) << size << " bytes";
+            EXPECT_EQ(value, 99u) << size << " bytes";
+        }
     }
+    RegistrySandbox registry;
+    const BYTE zero[8] = {};
+    registry.set(HKEY_LOCAL_MACHINE, L"UseOriginalHyphen", REG_DWORD, zero, sizeof zero);
+    registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
+    ProbeFormatter f;
+    ASSERT_EQ(f.initialize(), Status::ok);
+    ASSERT_EQ(f.writeEscapedText(L"a-b"), Status::ok);
+    EXPECT_EQ(f.body(), "a-b");
 }
 
 class BodyChannel : public testing::Test
