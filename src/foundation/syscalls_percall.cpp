@@ -193,29 +193,36 @@ HDC CreateICAW(const wchar_t* driver, const wchar_t* device, const wchar_t* port
         return CreateICA(narrowDriver.get(), narrowDevice.get(), narrowPort.get(), nullptr);
 
     // The public part holds two names of 32 characters, of 32 bytes each in the narrow form; the driver's own bytes
-    // follow it. A size that ends inside the wide form name covers only the characters it holds whole, and the
-    // narrow record declares a byte for each.
+    // follow it. Only what the host's size covers is read, and at least the words that give the sizes: a size that
+    // ends inside the form name covers only the characters it holds whole, and the narrow record declares a byte for
+    // each.
+    constexpr std::size_t kFieldsAt = offsetof(DEVMODEW, dmSpecVersion);
+    constexpr std::size_t kSizesEnd = offsetof(DEVMODEW, dmFields);
     constexpr std::size_t kFormAt = offsetof(DEVMODEW, dmFormName);
     constexpr std::size_t kFormEnd = offsetof(DEVMODEW, dmLogPixels);
-    constexpr std::size_t kNames = 2 * CCHDEVICENAME * (sizeof(wchar_t) - sizeof(char));
-    const std::size_t publicSize = std::clamp<std::size_t>(mode->dmSize, kFormAt, sizeof(DEVMODEW));
-    const std::size_t formChars = (std::min(publicSize, kFormEnd) - kFormAt) / sizeof(wchar_t);
+    constexpr std::size_t kNameBytesSaved = CCHDEVICENAME * (sizeof(wchar_t) - sizeof(char));
+    const std::size_t publicSize = std::clamp<std::size_t>(mode->dmSize, kSizesEnd, sizeof(DEVMODEW));
+    const std::size_t formChars =
+        publicSize > kFormAt ? (std::min(publicSize, kFormEnd) - kFormAt) / sizeof(wchar_t) : 0;
     std::vector<BYTE> block(sizeof(DEVMODEA) + mode->dmDriverExtra, 0);
     auto* narrow = reinterpret_cast<DEVMODEA*>(block.data());
     const auto* from = reinterpret_cast<const BYTE*>(mode);
-    std::memcpy(&narrow->dmSpecVersion, from + offsetof(DEVMODEW, dmSpecVersion),
-                kFormAt - offsetof(DEVMODEW, dmSpecVersion));
+    std::memcpy(&narrow->dmSpecVersion, from + kFieldsAt, std::min(publicSize, kFormAt) - kFieldsAt);
     if (publicSize > kFormEnd)
         std::memcpy(&narrow->dmLogPixels, from + kFormEnd, publicSize - kFormEnd);
     const AcpName deviceName(mode->dmDeviceName, wcsnlen(mode->dmDeviceName, CCHDEVICENAME), 2 * CCHDEVICENAME);
-    const AcpName formName(mode->dmFormName, wcsnlen(mode->dmFormName, formChars), 2 * CCHFORMNAME);
     SafeCopyNA(reinterpret_cast<char*>(narrow->dmDeviceName), CCHDEVICENAME, deviceName.get(), CCHDEVICENAME);
     if (formChars > 0) {
+        const AcpName formName(mode->dmFormName, wcsnlen(mode->dmFormName, formChars), 2 * CCHFORMNAME);
         SafeCopyNA(reinterpret_cast<char*>(narrow->dmFormName), std::min<std::size_t>(formChars + 1, CCHFORMNAME),
                    formName.get(), CCHFORMNAME);
     }
-    narrow->dmSize =
-        static_cast<WORD>(publicSize >= kFormEnd ? publicSize - kNames : offsetof(DEVMODEA, dmFormName) + formChars);
+    if (publicSize >= kFormEnd)
+        narrow->dmSize = static_cast<WORD>(publicSize - 2 * kNameBytesSaved);
+    else if (publicSize >= kFormAt)
+        narrow->dmSize = static_cast<WORD>(offsetof(DEVMODEA, dmFormName) + formChars);
+    else
+        narrow->dmSize = static_cast<WORD>(publicSize - kNameBytesSaved);
     std::memcpy(block.data() + narrow->dmSize, from + mode->dmSize, mode->dmDriverExtra);
     return CreateICA(narrowDriver.get(), narrowDevice.get(), narrowPort.get(), narrow);
 }

@@ -354,7 +354,7 @@ TEST(Choosers, Win9xDeviceModeDeclaresTheNarrowBytesItHolds)
     const qpe::test::ImportPatch patch(GetModuleHandleW(nullptr), "gdi32.dll", "CreateICA",
                                        reinterpret_cast<void*>(&recordingCreateICA));
     // Each narrow name takes half the bytes of its wide form; a size that ends inside the form name covers only the
-    // characters it holds whole.
+    // characters it holds whole, and one that ends before it covers only the fields it reaches.
     const struct
     {
         WORD wideSize;
@@ -365,6 +365,8 @@ TEST(Choosers, Win9xDeviceModeDeclaresTheNarrowBytesItHolds)
         {offsetof(DEVMODEW, dmLogPixels), offsetof(DEVMODEA, dmLogPixels), "Letter Extra Transverse Wide Pa"},
         {offsetof(DEVMODEW, dmFormName) + 33, offsetof(DEVMODEA, dmFormName) + 16, "Letter Extra Tra"},
         {offsetof(DEVMODEW, dmFormName), offsetof(DEVMODEA, dmFormName), ""},
+        {offsetof(DEVMODEW, dmFields) + 8, offsetof(DEVMODEA, dmFields) + 8, ""},
+        {offsetof(DEVMODEW, dmFields), offsetof(DEVMODEA, dmFields), ""},
     };
     constexpr char kDriverBytes[] = "driver";
     for (const auto& c : cases) {
