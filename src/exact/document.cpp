@@ -169,10 +169,13 @@ std::wstring RTFPageFormatter::buildInfoGroup() const
     if (initInfoCovers<wchar_t*>(initInfo, offsetof(QPEFormatInitInfo, documentTitle)))
         title = initInfo->documentTitle;
     const std::size_t length = title ? std::wcslen(title) : 0;
-    // The title's hyphens follow the setting as the last text of the body read it. That text read it only when it
-    // held a hyphen itself; when it did not, the title reads it in its stead.
-    if (hyphenReadOwed && length && std::wmemchr(title, L'-', length))
+    // The title's hyphens follow the setting as the last text written on this thread read it, in this job or an
+    // earlier one. That text read it only when it held a hyphen itself; when it did not, the title reads it in its
+    // stead.
+    if (hyphenReadOwed && length && std::wmemchr(title, L'-', length)) {
         useOriginalHyphen = ReadUseOriginalHyphen();
+        hyphenReadOwed = false;
+    }
     const std::string encoded = title ? encodeWhole(title, length, nullptr, nullptr) : std::string();
     return L"{\\info{\\title " + widen(encoded.c_str()) +
            L"}{\\author Vantrel Reports}{\\doccomm Powered By Vantrel}{\\company Ostrevik}}";

@@ -70,6 +70,8 @@ double readPoints(const std::string& text)
 
 } // namespace
 
+thread_local bool hyphenReadOwed = false;
+
 bool ReadUseOriginalHyphen()
 {
     std::uint32_t value = 0;

@@ -407,9 +407,6 @@ protected:
         bool spacing = false, horizontal = false, vertical = false;
     } frameWords;
 
-    // The last text written did not read the hyphen setting, having no hyphen to apply it to.
-    bool hyphenReadOwed = false;
-
     // The first failed write into the spool: the body has lost bytes, so the document cannot be completed.
     Status bodyLoss = Status::ok;
 
@@ -438,5 +435,8 @@ bool NeedsRTFEscape(unsigned char byte);
 std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont);
 // The "UseOriginalHyphen" setting: under the machine's key, else the user's; clear when neither has it.
 bool ReadUseOriginalHyphen();
+// The last text that this thread wrote held no hyphen, so it left the setting unread. The hyphen flag is kept per
+// thread, and so is this: a title with a hyphen, in this job or a later one on the thread, makes the read up.
+extern thread_local bool hyphenReadOwed;
 
 } // namespace qpe

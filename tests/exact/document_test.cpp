@@ -146,7 +146,9 @@ TEST_F(Document, TitleFollowsTheHyphenSettingAsTheLastTextLeftIt)
     wchar_t title[] = L"Q1-Q2";
     init.documentTitle = title;
     const std::wstring plain = L"{\\info{\\title Q1-Q2", nonBreaking = L"{\\info{\\title Q1\\_Q2";
-    useOriginalHyphen = false; // as a fresh module has it
+    // As a fresh module has them.
+    useOriginalHyphen = false;
+    hyphenReadOwed = false;
     registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
     // No text has been written, as in a job of shapes only: the setting has not been read.
     EXPECT_EQ(f.buildInfoGroup().substr(0, nonBreaking.size()), nonBreaking);
@@ -158,6 +160,26 @@ TEST_F(Document, TitleFollowsTheHyphenSettingAsTheLastTextLeftIt)
     ASSERT_EQ(f.writeEscapedText(L"a-b"), Status::ok);
     registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
     EXPECT_EQ(f.buildInfoGroup().substr(0, nonBreaking.size()), nonBreaking);
+}
+
+// The flag lives per thread, and so does the read that a text without a hyphen left owed: a job on a new handle, with
+// no text of its own, writes its title's hyphens as the last job's text left the setting.
+TEST_F(Document, TitleOfTheNextJobFollowsTheSettingAsTheLastJobsTextLeftIt)
+{
+    useOriginalHyphen = false; // as a fresh module has it
+    registry.setDWORD(HKEY_CURRENT_USER, L"UseOriginalHyphen", 1);
+    wchar_t first[] = L"t";
+    init.documentTitle = first;
+    ASSERT_EQ(f.writeEscapedText(L"x"), Status::ok);
+    EXPECT_EQ(f.buildInfoGroup().substr(0, 16), L"{\\info{\\title t}");
+
+    wchar_t second[] = L"t-t";
+    QPEFormatInitInfo next = init;
+    next.documentTitle = second;
+    ProbeFormatter onlyABox(&next);
+    ASSERT_EQ(onlyABox.initialize(), Status::ok);
+    const std::wstring plain = L"{\\info{\\title t-t}";
+    EXPECT_EQ(onlyABox.buildInfoGroup().substr(0, plain.size()), plain);
 }
 
 TEST_F(Document, LandscapeDeviceModeAndNoBalanceSetting)
