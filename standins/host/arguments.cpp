@@ -13,7 +13,8 @@ const wchar_t* const kUsage =
     L"\n"
     L"Exports report pages into one RTF document through rtfexport.dll.\n"
     L"\n"
-    L"  INPUT                  a .epf file (one page), a folder (its .epf files in name order)\n"
+    L"  INPUT                  a .epf file (one page), a folder (its .epf files in name order, numbers\n"
+    L"                         in names as numbers: page-2 before page-10)\n"
     L"                         or a .jsonl file (one page per line)\n"
     L"  -o OUT.rtf             the document; it is replaced only when the whole export succeeds\n"
     L"  --format exact         positioned frames and shapes (the default)\n"
@@ -80,7 +81,9 @@ CommandLine parseArguments(std::span<const std::wstring> arguments)
                 throw UsageError(argument + L" needs a value");
             return arguments[++i];
         };
-        if (optionsEnded || argument.empty() || argument[0] != L'-')
+        if (argument.empty())
+            throw UsageError(L"an input is an empty name: give a .epf file, a folder or a .jsonl file");
+        if (optionsEnded || argument[0] != L'-')
             options.inputs.push_back(argument);
         else if (argument == L"--")
             optionsEnded = true;

@@ -90,6 +90,8 @@ private:
 void runExport(const HostOptions& options, const std::wstring& modulePath, Progress& progress)
 {
     PageSource pages(options.inputs);
+    if (const auto input = pages.fileSameAs(options.output))
+        throw HostError(L"the document would replace the input " + *input + L"; give -o another file", options.output);
     PendingOutput output(options.output);
     ExportModule module(modulePath);
     const auto format = module.open(formatRequest(options), options.narrow);

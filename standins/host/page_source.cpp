@@ -32,6 +32,58 @@ UniqueFile openForReading(const std::wstring& path)
     return file;
 }
 
+// The number that a run of digits spells, as its digits without leading zeros: two runs compare by length first.
+std::wstring_view significantDigits(std::wstring_view run)
+{
+    const auto first = run.find_first_not_of(L'0');
+    return first == std::wstring_view::npos ? std::wstring_view() : run.substr(first);
+}
+
+std::size_t digitRunEnd(std::wstring_view text, std::size_t at)
+{
+    while (at < text.size() && std::iswdigit(text[at]))
+        ++at;
+    return at;
+}
+
+// Negative, zero or positive as `a` comes before, with or after `b`: runs of digits as numbers, the rest without case.
+int compareNaturally(std::wstring_view a, std::wstring_view b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::iswdigit(a[i]) && std::iswdigit(b[j])) {
+            const std::size_t iEnd = digitRunEnd(a, i), jEnd = digitRunEnd(b, j);
+            const auto x = significantDigits(a.substr(i, iEnd - i)), y = significantDigits(b.substr(j, jEnd - j));
+            if (x.size() != y.size())
+                return x.size() < y.size() ? -1 : 1;
+            if (const int order = x.compare(y))
+                return order;
+            i = iEnd;
+            j = jEnd;
+            continue;
+        }
+        const wint_t x = std::towlower(a[i]), y = std::towlower(b[j]);
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return (i < a.size()) - (j < b.size());
+}
+
+// The volume and file index of an existing file, which tell it apart from every other whatever its name.
+std::optional<FileIdentity> identityOf(const std::wstring& path)
+{
+    const UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!file || !GetFileInformationByHandle(file.get(), &information))
+        return std::nullopt;
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
 } // namespace
 
 std::wstring Page::where() const
@@ -40,6 +92,14 @@ std::wstring Page::where() const
     if (line)
         text += L" (line " + std::to_wstring(line) + L")";
     return text;
+}
+
+bool comesBefore(const std::wstring& a, const std::wstring& b)
+{
+    if (const int order = compareNaturally(a, b))
+        return order < 0;
+    // Names that differ only in case or in leading zeros still have one order.
+    return a < b;
 }
 
 std::string readWholeFile(const std::wstring& path)
@@ -78,9 +138,7 @@ std::vector<std::wstring> pageFilesOf(const std::wstring& folder)
                 names.push_back(name);
         } while (FindNextFileW(search.get(), &found));
     }
-    std::sort(names.begin(), names.end(), [](const std::wstring& a, const std::wstring& b) {
-        return CompareStringOrdinal(a.c_str(), -1, b.c_str(), -1, TRUE) == CSTR_LESS_THAN;
-    });
+    std::sort(names.begin(), names.end(), comesBefore);
     std::vector<std::wstring> paths;
     const bool endsInSeparator = !folder.empty() && (folder.back() == L'\\' || folder.back() == L'/');
     for (const auto& name : names)
@@ -95,6 +153,7 @@ bool PageStream::fill()
     if (ended_)
         return false;
     buffer_.erase(0, at_);
+    scanned_ -= at_;
     at_ = 0;
     const std::size_t old = buffer_.size();
     buffer_.resize(old + kReadChunk);
@@ -109,14 +168,18 @@ bool PageStream::fill()
 std::optional<std::pair<std::string, std::uint32_t>> PageStream::next()
 {
     for (;;) {
-        const std::size_t end = buffer_.find('\n', at_);
-        if (end == std::string::npos && fill())
-            continue;
-        if (end == std::string::npos && at_ >= buffer_.size())
-            return std::nullopt;
+        // A line longer than one read is searched only in what each read adds.
+        const std::size_t end = buffer_.find('\n', scanned_);
+        if (end == std::string::npos) {
+            scanned_ = buffer_.size();
+            if (fill())
+                continue;
+            if (at_ >= buffer_.size())
+                return std::nullopt;
+        }
         const std::size_t stop = end == std::string::npos ? buffer_.size() : end;
         std::string_view line(buffer_.data() + at_, stop - at_);
-        at_ = end == std::string::npos ? buffer_.size() : end + 1;
+        at_ = scanned_ = end == std::string::npos ? buffer_.size() : end + 1;
         ++line_;
         if (line_ == 1 && line.starts_with("\xEF\xBB\xBF"))
             line.remove_prefix(3);
@@ -133,14 +196,36 @@ PageSource::PageSource(std::span<const std::wstring> inputs)
         const DWORD attributes = GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES)
             throw HostError(L"no such file or folder", path);
-        const auto kind = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? Input::Kind::folder
-                          : hasExtension(path, L".jsonl")         ? Input::Kind::stream
-                                                                  : Input::Kind::pageFile;
-        inputs_.push_back({kind, path});
+        Input input{(attributes & FILE_ATTRIBUTE_DIRECTORY) ? Input::Kind::folder
+                    : hasExtension(path, L".jsonl")         ? Input::Kind::stream
+                                                            : Input::Kind::pageFile,
+                    path,
+                    {}};
+        // A folder is listed now, so that every file the export reads is known before it starts.
+        if (input.kind == Input::Kind::folder) {
+            input.files = pageFilesOf(path);
+            if (input.files.empty())
+                throw HostError(L"holds no .epf page files", path);
+        } else {
+            input.files.push_back(path);
+        }
+        inputs_.push_back(std::move(input));
     }
 }
 
 PageSource::~PageSource() = default;
+
+std::optional<std::wstring> PageSource::fileSameAs(const std::wstring& path) const
+{
+    const auto identity = identityOf(path);
+    if (!identity)
+        return std::nullopt;
+    for (const auto& input : inputs_)
+        for (const auto& file : input.files)
+            if (identityOf(file) == identity)
+                return file;
+    return std::nullopt;
+}
 
 bool PageSource::openNextInput()
 {
@@ -150,20 +235,12 @@ bool PageSource::openNextInput()
     files_.clear();
     nextFile_ = 0;
     stream_.reset();
-    switch (input.kind) {
-    case Input::Kind::pageFile:
-        files_.push_back(input.path);
-        break;
-    case Input::Kind::folder:
-        files_ = pageFilesOf(input.path);
-        if (files_.empty())
-            throw HostError(L"holds no .epf page files", input.path);
-        break;
-    case Input::Kind::stream:
+    if (input.kind == Input::Kind::stream) {
         stream_ = std::make_unique<PageStream>(input.path);
         streamPath_ = input.path;
         streamPages_ = 0;
-        break;
+    } else {
+        files_ = input.files;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The pages of the inputs, one at a time and in order: a page file, the page files of a folder in name order, or
+// The pages of the inputs, one at a time and in order: a page file, the page files of a folder in name order (numbers
+// in names as numbers), or
 // the lines of a page stream. A stream is read as it is consumed, so a long one is never held whole.
 
 #include "foundation/owners.h"
@@ -39,21 +40,33 @@ private:
     std::wstring path_;
     UniqueFile file_;
     std::string buffer_;
-    std::size_t at_ = 0;
+    std::size_t at_ = 0;      // where the next line starts
+    std::size_t scanned_ = 0; // the buffer up to here holds no line end after at_
     std::uint32_t line_ = 0;
     bool ended_ = false;
+};
+
+struct FileIdentity
+{
+    std::uint32_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 class PageSource
 {
 public:
-    // Checks that every input exists; throws HostError naming the first that does not.
+    // Checks that every input exists and lists the folders; throws HostError naming the first input that does not
+    // exist or is a folder without page files.
     explicit PageSource(std::span<const std::wstring> inputs);
     PageSource(const PageSource&) = delete;
     PageSource& operator=(const PageSource&) = delete;
     ~PageSource();
 
     std::optional<Page> next();
+
+    // The file of the inputs that is the file at `path` under whatever name, if any.
+    std::optional<std::wstring> fileSameAs(const std::wstring& path) const;
 
 private:
     struct Input
@@ -65,6 +78,7 @@ private:
             stream,
         } kind;
         std::wstring path;
+        std::vector<std::wstring> files; // what it reads: itself, or a folder's page files
     };
 
     bool openNextInput();
@@ -81,6 +95,9 @@ private:
 
 // The page files of a folder, in name order.
 std::vector<std::wstring> pageFilesOf(const std::wstring& folder);
+
+// Name order as a person reads it: runs of digits compare as numbers (page-2 before page-10), letters without case.
+bool comesBefore(const std::wstring& a, const std::wstring& b);
 
 // The whole content of a file.
 std::string readWholeFile(const std::wstring& path);

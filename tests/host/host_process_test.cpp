@@ -141,6 +141,9 @@ TEST(Host, AFailureIsOneLineAndLeavesTheDestinationAsItWas)
     const std::wstring kept = scratch.path(L"kept.rtf");
     writeFile(kept, "keep me");
     const std::wstring absent = scratch.path(L"absent.rtf");
+    CreateDirectoryW(scratch.path(L"pages").c_str(), nullptr);
+    writeFile(scratch.path(L"pages\\p1.epf"), "fine");
+    writeFile(scratch.path(L"pages\\p2.epf"), "fine");
     const struct
     {
         std::vector<std::wstring> arguments;
@@ -164,6 +167,15 @@ TEST(Host, AFailureIsOneLineAndLeavesTheDestinationAsItWas)
         {{L"-o", kept, scratch.path(L"ends.jsonl"), scratch.path(L"missing.epf")},
          kept,
          L"rtfhost: " + scratch.path(L"missing.epf") + L": no such file or folder\n"},
+        // The output is one of the inputs, under its own name or another.
+        {{L"-o", scratch.path(L"refused.jsonl"), scratch.path(L"refused.jsonl")},
+         kept,
+         L"rtfhost: " + scratch.path(L"refused.jsonl") + L": the document would replace the input " +
+             scratch.path(L"refused.jsonl") + L"; give -o another file\n"},
+        {{L"-o", scratch.path(L"pages\\..\\pages\\P2.epf"), scratch.path(L"pages")},
+         kept,
+         L"rtfhost: " + scratch.path(L"pages\\..\\pages\\P2.epf") + L": the document would replace the input " +
+             scratch.path(L"pages\\p2.epf") + L"; give -o another file\n"},
     };
     for (const auto& c : cases) {
         const HostRun result = run(scratch, c.arguments);
@@ -171,8 +183,10 @@ TEST(Host, AFailureIsOneLineAndLeavesTheDestinationAsItWas)
         EXPECT_EQ(result.errors, utf8(c.line));
         EXPECT_EQ(readFile(kept), "keep me");
         EXPECT_EQ(readFile(absent), "(missing)");
-        EXPECT_EQ(scratch.names(), (std::vector<std::wstring>{L"ends.jsonl", L"kept.rtf", L"refused.jsonl"}));
+        EXPECT_EQ(scratch.names(), (std::vector<std::wstring>{L"ends.jsonl", L"kept.rtf", L"pages", L"refused.jsonl"}));
     }
+    EXPECT_EQ(readFile(scratch.path(L"refused.jsonl")), "fine\nrefuse\nfine\n");
+    EXPECT_EQ(readFile(scratch.path(L"pages\\p2.epf")), "fine");
 }
 
 TEST(Host, HelpAndUsage)
@@ -185,6 +199,11 @@ TEST(Host, HelpAndUsage)
     const HostRun wrong = run(scratch, {L"--format", L"pdf", L"-o", L"x.rtf", L"in.epf"});
     EXPECT_EQ(wrong.exitCode, 2u);
     EXPECT_EQ(wrong.errors, "rtfhost: --format is exact or editable, not 'pdf' (see rtfhost --help)\n");
+
+    const HostRun empty = run(scratch, {L"-o", L"x.rtf", L""});
+    EXPECT_EQ(empty.exitCode, 2u);
+    EXPECT_EQ(empty.errors, "rtfhost: an input is an empty name: give a .epf file, a folder or a .jsonl file (see "
+                            "rtfhost --help)\n");
 }
 
 } // namespace

@@ -44,6 +44,53 @@ TEST(Inputs, FoldersGiveTheirPageFilesInNameOrderAndStreamsTheirLines)
                                 }));
 }
 
+TEST(Inputs, NumbersInNamesOrderAsNumbers)
+{
+    // Each name comes before the next.
+    const std::vector<std::wstring> ordered{L"page-1.epf",
+                                            L"page-2.epf",
+                                            L"Page-3.epf",
+                                            L"page-10.epf",
+                                            L"page-010b.epf",
+                                            L"page-11.epf",
+                                            L"page-99999999999999999999.epf",
+                                            L"page-100000000000000000000.epf",
+                                            L"page.epf",
+                                            L"pages.epf"};
+    for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
+        EXPECT_TRUE(comesBefore(ordered[i], ordered[i + 1])) << testing::PrintToString(ordered[i]);
+        EXPECT_FALSE(comesBefore(ordered[i + 1], ordered[i])) << testing::PrintToString(ordered[i]);
+    }
+    // Names equal but for case or leading zeros still have one order.
+    EXPECT_NE(comesBefore(L"a-01.epf", L"A-1.epf"), comesBefore(L"A-1.epf", L"a-01.epf"));
+
+    const ScratchFolder scratch;
+    for (const auto* name : {L"page-10.epf", L"page-9.epf", L"page-1.epf"})
+        writeFile(scratch.path(name), "{}");
+    EXPECT_EQ(pageFilesOf(scratch.root()),
+              (std::vector<std::wstring>{scratch.path(L"page-1.epf"), scratch.path(L"page-9.epf"),
+                                         scratch.path(L"page-10.epf")}));
+}
+
+TEST(Inputs, FindsTheOutputAmongTheInputsUnderAnyName)
+{
+    const ScratchFolder scratch;
+    CreateDirectoryW(scratch.path(L"pages").c_str(), nullptr);
+    writeFile(scratch.path(L"pages\\p1.epf"), "{}");
+    writeFile(scratch.path(L"pages\\p2.epf"), "{}");
+    writeFile(scratch.path(L"one.epf"), "{}");
+    writeFile(scratch.path(L"more.jsonl"), "{}\n");
+    writeFile(scratch.path(L"other.rtf"), "");
+    const std::vector<std::wstring> inputs{scratch.path(L"pages"), scratch.path(L"one.epf"),
+                                           scratch.path(L"more.jsonl")};
+    const PageSource source(inputs);
+    EXPECT_EQ(source.fileSameAs(scratch.path(L"pages\\..\\pages\\P2.EPF")), scratch.path(L"pages\\p2.epf"));
+    EXPECT_EQ(source.fileSameAs(scratch.path(L"ONE.epf")), scratch.path(L"one.epf"));
+    EXPECT_EQ(source.fileSameAs(scratch.path(L"more.jsonl")), scratch.path(L"more.jsonl"));
+    EXPECT_EQ(source.fileSameAs(scratch.path(L"other.rtf")), std::nullopt);
+    EXPECT_EQ(source.fileSameAs(scratch.path(L"new.rtf")), std::nullopt);
+}
+
 TEST(Inputs, ALongLineIsOnePage)
 {
     const ScratchFolder scratch;
@@ -54,6 +101,20 @@ TEST(Inputs, ALongLineIsOnePage)
     EXPECT_EQ(pages.next()->first, line);
     EXPECT_EQ(pages.next()->first, line + "y");
     EXPECT_FALSE(pages.next());
+}
+
+TEST(Inputs, AVeryLongLineIsReadInLinearTime)
+{
+    const ScratchFolder scratch;
+    const std::wstring stream = scratch.path(L"long.jsonl");
+    // 64 MB: a search that starts again from the line's start after every read takes tens of seconds here.
+    const std::size_t length = std::size_t{64} << 20;
+    writeFile(stream, std::string(length, 'x') + "\n{}\n");
+    PageStream pages(stream);
+    const ULONGLONG start = GetTickCount64();
+    EXPECT_EQ(pages.next()->first.size(), length);
+    EXPECT_EQ(pages.next()->first, "{}");
+    EXPECT_LT(GetTickCount64() - start, 4000u);
 }
 
 TEST(Inputs, NamesAnInputThatGivesNoPages)
