@@ -1,5 +1,6 @@
 #include "export_module.h"
 
+#include "diagnosis.h"
 #include "host_error.h"
 #include "page_source.h"
 #include "text.h"
@@ -145,8 +146,10 @@ private:
                                     request.options ? &*request.options : nullptr, &handle_, &fileTypes);
         if (status == 6)
             throw HostError(L"the options dialog was cancelled");
-        check(status, std::wstring(L"the ") + (request.format == Format::exact ? L"exact" : L"editable") +
-                          L" format could not be initialised");
+        if (status != 0)
+            throw HostError(std::wstring(L"the ") + (request.format == Format::exact ? L"exact" : L"editable") +
+                            L" format could not be initialised: " +
+                            failureText(status, {}, {modellerRegistrationProblem(request.format)}));
         if (!handle_)
             throw HostError(L"the format gave no handle");
     }
@@ -279,8 +282,13 @@ ExportModule::ExportModule(std::wstring path) : path_(std::move(path))
 {
     // Its own libraries are found beside it.
     module_.reset(LoadLibraryExW(path_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-    if (!module_)
-        throw HostError(L"cannot be loaded: " + systemMessage(GetLastError()), path_);
+    if (module_)
+        return;
+    const DWORD error = GetLastError();
+    if (GetFileAttributesW(path_.c_str()) == INVALID_FILE_ATTRIBUTES)
+        throw HostError(L"cannot be loaded: there is no such file", path_);
+    const std::wstring missing = missingImportOf(path_);
+    throw HostError(L"cannot be loaded: " + (missing.empty() ? systemMessage(error) : missing), path_);
 }
 
 std::unique_ptr<ExportFormat> ExportModule::open(const FormatRequest& request, bool narrow)
@@ -304,6 +312,20 @@ std::wstring statusText(std::uint32_t status)
     for (const auto& name : names)
         if (name.status == status)
             return text + L" (" + name.name + L")";
+    return text;
+}
+
+std::wstring failureText(std::uint32_t status, const std::wstring& formatMessage,
+                         std::initializer_list<std::wstring> causes)
+{
+    std::wstring text = statusText(status);
+    if (!formatMessage.empty())
+        text += L": " + formatMessage;
+    for (const auto& cause : causes)
+        if (!cause.empty())
+            text += L"; " + cause;
+    if (const std::wstring component = takeComError(); !component.empty())
+        text += L"; " + component;
     return text;
 }
 

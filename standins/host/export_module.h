@@ -9,6 +9,7 @@
 #include <qpe/records.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,5 +65,13 @@ private:
 
 // The host's name for a status of the module.
 std::wstring statusText(std::uint32_t status);
+
+// A failed call for one line: its status, the format's message, the COM error information that a component left, and
+// the causes found (empty ones are left out).
+std::wstring failureText(std::uint32_t status, const std::wstring& formatMessage,
+                         std::initializer_list<std::wstring> causes = {});
+
+// Statuses that the host looks behind.
+inline constexpr std::uint32_t kShortWrite = 3;
 
 } // namespace qpe::host

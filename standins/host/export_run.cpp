@@ -1,5 +1,6 @@
 #include "export_run.h"
 
+#include "diagnosis.h"
 #include "export_module.h"
 #include "host_error.h"
 #include "page_source.h"
@@ -31,12 +32,15 @@ std::uint32_t writeOutput(void* context, std::uint32_t, std::uint16_t length, st
     return 0;
 }
 
-std::wstring failure(ExportFormat& format, std::uint32_t status)
+std::wstring failure(ExportFormat& format, std::uint32_t status, std::initializer_list<std::wstring> causes = {})
 {
-    std::wstring text = statusText(status);
-    if (const std::wstring message = format.errorText(); !message.empty())
-        text += L": " + message;
-    return text;
+    return failureText(status, format.errorText(), causes);
+}
+
+// A short write of the module is most often a temporary folder that it cannot write.
+std::wstring shortWriteCause(std::uint32_t status)
+{
+    return status == kShortWrite ? temporaryFolderProblem() : std::wstring();
 }
 
 class Job
@@ -73,10 +77,12 @@ public:
 private:
     void send(const Page& page, bool last)
     {
+        clearComError();
         const auto status = page.file.empty() ? format_.processMemory(page.number, last, page.bytes)
                                               : format_.processFile(page.number, last, page.file);
         if (status)
-            throw HostError(L"the module refused the page: " + failure(format_, status), page.where());
+            throw HostError(L"the module refused the page: " + failure(format_, status, {shortWriteCause(status)}),
+                            page.where());
         ++sent_;
     }
 
@@ -101,13 +107,18 @@ void runExport(const HostOptions& options, const std::wstring& modulePath, Progr
     if (!measuring)
         throw HostError(L"no device context to measure text on: " + systemMessage(GetLastError()));
     OutputSink sink{output, progress};
+    clearComError();
     if (const auto status = format->startJob(&sink, writeOutput, measuring.get()))
-        throw HostError(L"the job could not be started: " + failure(*format, status));
+        throw HostError(
+            L"the job could not be started: " +
+            failure(*format, status, {modellerRegistrationProblem(options.format), temporaryFolderProblem()}));
 
     Job(*format, progress).run(pages);
 
+    clearComError();
     if (const auto status = format->endJob()) {
-        std::wstring what = L"the document could not be written: " + failure(*format, status);
+        std::wstring what =
+            L"the document could not be written: " + failure(*format, status, {shortWriteCause(status)});
         if (const std::wstring reason = output.failureText(); !reason.empty())
             what += L" (" + reason + L")";
         throw HostError(what, options.output);

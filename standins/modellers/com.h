@@ -36,6 +36,7 @@ HRESULT modelCall(Body&& body) noexcept
     try {
         return body();
     } catch (const Failure& failure) {
+        reportFailure(failure);
         return failure.code;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

@@ -16,8 +16,11 @@ std::vector<char> readFile(const wchar_t* path)
 {
     UniqueFile file(
         CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        throw Failure{HRESULT_FROM_WIN32(GetLastError())};
+    if (!file) {
+        const DWORD error = GetLastError();
+        throw Failure{HRESULT_FROM_WIN32(error),
+                      L"the page file cannot be opened (error " + std::to_wstring(error) + L")"};
+    }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size))
         throw Failure{HRESULT_FROM_WIN32(GetLastError())};
@@ -70,7 +73,7 @@ HRESULT ExactModeller::loadPageFromMemory(const void* data, int32_t* size)
         if (!data || !size)
             return E_POINTER;
         if (*size <= 0)
-            return E_INVALIDARG;
+            throw Failure{E_INVALIDARG, L"the page is empty"};
         size_t consumed = 0;
         page_ = parsePage(static_cast<const char*>(data), static_cast<size_t>(*size), &consumed, scratch_);
         page_->renderSession = renderSession_;

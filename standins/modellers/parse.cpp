@@ -6,8 +6,11 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/encodedstream.h>
+#include <rapidjson/error/en.h>
 #include <rapidjson/memorystream.h>
 
+#include <charconv>
+#include <string>
 #include <utility>
 
 namespace qpe::modellers {
@@ -17,6 +20,7 @@ using rapidjson::Value;
 
 // Groups, grids and sub-pages inside one another; real reports nest a handful deep.
 constexpr int kMaxNesting = 32;
+const std::string kNestingLimit = "objects nested at most " + std::to_string(kMaxNesting) + " deep";
 // Brackets inside one another in the text, whatever they belong to.
 constexpr int kMaxBrackets = 256;
 // Positions of a grid's cell table, and the work of filling it from the cells' spans.
@@ -25,9 +29,19 @@ constexpr uint64_t kMaxGridFill = 1u << 22;
 // Room for the parsed text of a typical page.
 constexpr size_t kScratchSize = 1 << 18;
 
-[[noreturn]] void refuse()
+const HRESULT kInvalidPage = HRESULT_FROM_WIN32(ERROR_INVALID_DATA);
+
+// A value of the page that is not what its place asks for. The place is found from the value only when the page is
+// refused, so that reading a page that is fine costs nothing for it.
+struct Refusal
 {
-    throw Failure{HRESULT_FROM_WIN32(ERROR_INVALID_DATA)};
+    const Value* value;
+    std::string expected;
+};
+
+[[noreturn]] void refuse(const Value& value, std::string expected)
+{
+    throw Refusal{&value, std::move(expected)};
 }
 
 const Value* member(const Value& object, const char* name)
@@ -39,42 +53,42 @@ const Value* member(const Value& object, const char* name)
 const Value& asObject(const Value& value)
 {
     if (!value.IsObject())
-        refuse();
+        refuse(value, "an object");
     return value;
 }
 
 const Value& asArray(const Value& value, rapidjson::SizeType size = 0)
 {
     if (!value.IsArray() || (size != 0 && value.Size() != size))
-        refuse();
+        refuse(value, size ? "an array of " + std::to_string(size) + " values" : "an array");
     return value;
 }
 
 int32_t asInt(const Value& value)
 {
     if (!value.IsInt())
-        refuse();
+        refuse(value, "a whole number of 32 bits");
     return value.GetInt();
 }
 
 uint32_t asUint(const Value& value)
 {
     if (!value.IsUint())
-        refuse();
+        refuse(value, "a whole number from 0, of 32 bits");
     return value.GetUint();
 }
 
 bool asBool(const Value& value)
 {
     if (!value.IsBool())
-        refuse();
+        refuse(value, "true or false");
     return value.GetBool();
 }
 
 std::wstring asText(const Value& value)
 {
     if (!value.IsString())
-        refuse();
+        refuse(value, "a string");
     const int length = static_cast<int>(value.GetStringLength());
     if (length == 0)
         return {};
@@ -82,11 +96,12 @@ std::wstring asText(const Value& value)
     std::wstring text(static_cast<size_t>(length), L'\0');
     const int wide = MultiByteToWideChar(CP_UTF8, 0, value.GetString(), length, text.data(), length);
     if (wide <= 0)
-        refuse();
+        refuse(value, "text in UTF-8");
     text.resize(static_cast<size_t>(wide));
     return text;
 }
 
+// The digit's value, or -1 for a character that is no hexadecimal digit.
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -95,16 +110,20 @@ int hexDigit(char c)
         return c - 'a' + 10;
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
-    refuse();
+    return -1;
 }
 
 COLORREF asColor(const Value& value)
 {
     if (value.IsNull())
         return QPE_COLOR_NONE;
+    constexpr const char* kColor = "a colour \"#RRGGBB\" or null";
     if (!value.IsString() || value.GetStringLength() != 7 || value.GetString()[0] != '#')
-        refuse();
+        refuse(value, kColor);
     const char* s = value.GetString();
+    for (int at = 1; at < 7; ++at)
+        if (hexDigit(s[at]) < 0)
+            refuse(value, kColor);
     const auto byte = [&](int at) { return static_cast<BYTE>(hexDigit(s[at]) * 16 + hexDigit(s[at + 1])); };
     return RGB(byte(1), byte(3), byte(5));
 }
@@ -123,12 +142,17 @@ uint32_t asCode(const Value& value, const Name (&names)[N])
         return value.GetUint();
     if (value.IsInt())
         return static_cast<uint32_t>(value.GetInt());
-    if (!value.IsString())
-        refuse();
-    for (const auto& [name, code] : names)
-        if (value.GetString() == std::string_view(name))
-            return code;
-    refuse();
+    if (value.IsString())
+        for (const auto& [name, code] : names)
+            if (value.GetString() == std::string_view(name))
+                return code;
+    std::string expected = "a number or one of";
+    const char* separator = " \"";
+    for (const auto& entry : names) {
+        expected += separator + std::string(entry.name) + '"';
+        separator = ", \"";
+    }
+    refuse(value, expected);
 }
 
 constexpr Name kAlignments[] = {{"left", QPE_ALIGN_LEFT},
@@ -163,8 +187,9 @@ void optional(const Value& object, const char* name, T& target, Read read)
 
 std::vector<uint8_t> asBase64(const Value& value)
 {
+    constexpr const char* kBase64 = "base64 text";
     if (!value.IsString())
-        refuse();
+        refuse(value, kBase64);
     std::vector<uint8_t> bytes;
     bytes.reserve(value.GetStringLength() / 4 * 3);
     uint32_t bits = 0;
@@ -184,7 +209,7 @@ std::vector<uint8_t> asBase64(const Value& value)
         else if (*c == '=')
             break;
         else
-            refuse();
+            refuse(value, kBase64);
         bits = (bits << 6) | static_cast<uint32_t>(digit);
         if (++count == 4) {
             bytes.push_back(static_cast<uint8_t>(bits >> 16));
@@ -195,7 +220,7 @@ std::vector<uint8_t> asBase64(const Value& value)
         }
     }
     if (count == 1)
-        refuse();
+        refuse(value, kBase64);
     if (count == 2)
         bytes.push_back(static_cast<uint8_t>(bits >> 4));
     if (count == 3) {
@@ -373,7 +398,7 @@ private:
     std::vector<Object> objects(const Value& value, int depth)
     {
         if (depth >= kMaxNesting)
-            refuse();
+            refuse(value, kNestingLimit);
         std::vector<Object> objects;
         objects.reserve(asArray(value).Size());
         for (const Value& object : value.GetArray())
@@ -386,7 +411,7 @@ private:
         const Value& v = asObject(value);
         const Value* kind = member(v, "kind");
         if (!kind)
-            refuse();
+            refuse(v, "an object with a \"kind\"");
         Object object;
         object.kind = asCode(*kind, kObjectKinds);
         optional(v, "rect", object.rect, asRect);
@@ -442,7 +467,7 @@ private:
             break;
         case QPE_OBJECT_SUBPAGE:
             if (depth >= kMaxNesting)
-                refuse();
+                refuse(v, kNestingLimit);
             object.contents = std::make_shared<Contents>(contents(v, depth + 1));
             break;
         default: // an unknown kind is handed on with the keys every object has
@@ -478,10 +503,10 @@ private:
         optional(v, "columns", grid.columns, asUint);
         const uint64_t positions = uint64_t{grid.rows} * grid.columns;
         if (positions > kMaxGridPositions)
-            refuse();
+            refuse(v, "a grid of at most " + std::to_string(kMaxGridPositions) + " rows times columns");
         if (const Value* cells = member(v, "cells")) {
             if (depth >= kMaxNesting)
-                refuse();
+                refuse(*cells, kNestingLimit);
             for (const Value& cell : asArray(*cells).GetArray()) {
                 const Value& c = asObject(cell);
                 Cell entry;
@@ -511,7 +536,7 @@ private:
             for (uint64_t r = cell.row; r < rowEnd; ++r)
                 for (uint64_t c = cell.column; c < columnEnd; ++c) {
                     if (++work > kMaxGridFill)
-                        refuse();
+                        refuse(v, "cells whose spans fill at most " + std::to_string(kMaxGridFill) + " positions");
                     int32_t& at = grid.cellAt[r * grid.columns + c];
                     if (at < 0)
                         at = static_cast<int32_t>(i);
@@ -521,8 +546,8 @@ private:
     }
 };
 
-// Scans the first value of the text for brackets nested deeper than the parser should follow.
-bool nestedTooDeep(const char* text, size_t size)
+// Where the first value of the text opens a bracket nested deeper than the parser should follow, if it does.
+std::optional<size_t> tooDeepAt(const char* text, size_t size)
 {
     int depth = 0;
     bool inString = false;
@@ -537,36 +562,72 @@ bool nestedTooDeep(const char* text, size_t size)
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > kMaxBrackets)
-                return true;
+                return i;
         } else if (c == ']' || c == '}') {
             if (--depth <= 0)
-                return false;
+                return std::nullopt;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-} // namespace
-
-PagePtr parsePage(const char* text, size_t size, size_t* consumed, std::vector<char>& scratch)
+// The way from `from` to `target` as keys and indices ("areas[0].objects[2].rect"), or none when it is not inside.
+std::optional<std::string> placeOf(const Value& from, const Value* target)
 {
-    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
-    if (nestedTooDeep(text, size))
-        refuse();
-    // The parsed text lives only while the page is read out of it, in the caller's scratch buffer as far as it goes.
-    if (scratch.size() < kScratchSize)
-        scratch.resize(kScratchSize);
-    rapidjson::MemoryPoolAllocator<> allocator(scratch.data(), scratch.size());
-    rapidjson::Document document(&allocator);
-    rapidjson::MemoryStream memory(text, size);
-    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
-    if (consumed)
-        document.ParseStream<kFlags | rapidjson::kParseStopWhenDoneFlag>(input);
-    else
-        document.ParseStream<kFlags>(input);
-    if (document.HasParseError())
-        refuse();
-    const Value& root = asObject(document);
+    if (&from == target)
+        return std::string();
+    if (from.IsObject()) {
+        for (const auto& m : from.GetObject())
+            if (auto rest = placeOf(m.value, target))
+                return m.name.GetString() + (rest->empty() || rest->front() == '[' ? *rest : "." + *rest);
+    } else if (from.IsArray()) {
+        for (rapidjson::SizeType i = 0; i < from.Size(); ++i)
+            if (auto rest = placeOf(from[i], target))
+                return "[" + std::to_string(i) + "]" + (rest->empty() || rest->front() == '[' ? *rest : "." + *rest);
+    }
+    return std::nullopt;
+}
+
+// A short account of a value for a message: its text for a scalar, its kind for the rest.
+std::string shownValue(const Value& value)
+{
+    constexpr size_t kShownLength = 24;
+    if (value.IsString()) {
+        const std::string text(value.GetString(), std::min<size_t>(value.GetStringLength(), kShownLength));
+        return '"' + text + (value.GetStringLength() > kShownLength ? "...\"" : "\"");
+    }
+    if (value.IsNull())
+        return "null";
+    if (value.IsBool())
+        return value.GetBool() ? "true" : "false";
+    if (value.IsInt64())
+        return std::to_string(value.GetInt64());
+    if (value.IsUint64())
+        return std::to_string(value.GetUint64());
+    if (value.IsNumber()) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, value.GetDouble()).ptr;
+        return std::string(text, end);
+    }
+    if (value.IsArray())
+        return "an array of " + std::to_string(value.Size()) + " values";
+    return "an object";
+}
+
+std::wstring wide(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    std::wstring result(text.size(), L'\0');
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), result.data(),
+                                           static_cast<int>(text.size()));
+    result.resize(static_cast<size_t>(std::max(length, 0)));
+    return result;
+}
+
+PagePtr pageOf(const Value& root)
+{
+    asObject(root);
 
     auto page = std::make_shared<Page>();
     if (const Value* pageSize = member(root, "size")) {
@@ -584,9 +645,45 @@ PagePtr parsePage(const char* text, size_t size, size_t* consumed, std::vector<c
     optional(root, "number", page->number, asUint);
     optional(root, "context", page->context, asUint);
     page->contents = Reader{}.contents(root, 0);
-    if (consumed)
-        *consumed = input.Tell();
     return page;
+}
+
+} // namespace
+
+PagePtr parsePage(const char* text, size_t size, size_t* consumed, std::vector<char>& scratch)
+{
+    constexpr unsigned kFlags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
+    if (const auto at = tooDeepAt(text, size))
+        throw Failure{kInvalidPage, L"brackets nested more than " + std::to_wstring(kMaxBrackets) + L" deep at byte " +
+                                        std::to_wstring(*at)};
+    // The parsed text lives only while the page is read out of it, in the caller's scratch buffer as far as it goes.
+    if (scratch.size() < kScratchSize)
+        scratch.resize(kScratchSize);
+    rapidjson::MemoryPoolAllocator<> allocator(scratch.data(), scratch.size());
+    rapidjson::Document document(&allocator);
+    rapidjson::MemoryStream memory(text, size);
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(memory);
+    if (consumed)
+        document.ParseStream<kFlags | rapidjson::kParseStopWhenDoneFlag>(input);
+    else
+        document.ParseStream<kFlags>(input);
+    if (document.HasParseError()) {
+        std::string error = rapidjson::GetParseError_En(document.GetParseError());
+        if (error.ends_with('.'))
+            error.pop_back();
+        throw Failure{kInvalidPage, L"the page is not JSON: " + wide(error) + L" at byte " +
+                                        std::to_wstring(document.GetErrorOffset())};
+    }
+    try {
+        PagePtr page = pageOf(document);
+        if (consumed)
+            *consumed = input.Tell();
+        return page;
+    } catch (const Refusal& refusal) {
+        const std::string place = placeOf(document, refusal.value).value_or("?");
+        throw Failure{kInvalidPage, (place.empty() ? L"the page" : wide(place)) + L": " + wide(refusal.expected) +
+                                        L" belongs here, not " + wide(shownValue(*refusal.value))};
+    }
 }
 
 } // namespace qpe::modellers

@@ -4,9 +4,25 @@
 
 #include "foundation/owners.h"
 
+#include <wrl/client.h>
+
 #include <string>
 
 namespace qpe::modellers {
+
+void reportFailure(const Failure& failure) noexcept
+{
+    if (failure.description.empty())
+        return;
+    Microsoft::WRL::ComPtr<ICreateErrorInfo> creating;
+    Microsoft::WRL::ComPtr<IErrorInfo> info;
+    if (FAILED(CreateErrorInfo(&creating)) || FAILED(creating.As(&info)))
+        return;
+    creating->SetSource(const_cast<LPOLESTR>(L"pagemodellers"));
+    creating->SetDescription(const_cast<LPOLESTR>(failure.description.c_str()));
+    SetErrorInfo(0, info.Get());
+}
+
 namespace {
 
 HMODULE serverModule = nullptr;

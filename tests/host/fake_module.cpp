@@ -3,6 +3,8 @@
 // the road it came by and its first line. Like the editable format, format 1 takes no page files. Pages and titles
 // steer it into failures:
 //   a page "refuse"    the page is refused with -1 and an error text
+//   a page "com-error" the page is refused with -1, leaving COM error information as a component would
+//   a page "stale"     the page is taken, but COM error information is left behind
 //   a page "fail-end"  ending the job writes part of the document, then fails with 3
 //   the title "cancel" the format's initialisation is cancelled (6)
 
@@ -121,6 +123,21 @@ std::uint32_t takePage(QPEExportHandle handle, std::uint32_t page, std::uint32_t
         e.wideError = L"the fake refuses this page";
         e.narrowError = "the fake refuses this page";
         return 0xFFFFFFFF;
+    }
+    if (firstLine == "com-error" || firstLine == "stale") {
+        ICreateErrorInfo* creating = nullptr;
+        IErrorInfo* info = nullptr;
+        if (SUCCEEDED(CreateErrorInfo(&creating)) &&
+            SUCCEEDED(creating->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info)))) {
+            creating->SetSource(const_cast<LPOLESTR>(L"fake component"));
+            creating->SetDescription(const_cast<LPOLESTR>(firstLine == "stale" ? L"left behind" : L"rect: not a rect"));
+            SetErrorInfo(0, info);
+            info->Release();
+        }
+        if (creating)
+            creating->Release();
+        if (firstLine == "com-error")
+            return 0xFFFFFFFF;
     }
     e.failEnd = e.failEnd || firstLine == "fail-end";
     e.account += "page " + std::to_string(page) + " last=" + std::to_string(last) + " " + road + " " + firstLine + "\n";

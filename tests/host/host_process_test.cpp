@@ -136,7 +136,9 @@ TEST(Host, GoesThroughTheNarrowFunctionsWhenAsked)
 TEST(Host, AFailureIsOneLineAndLeavesTheDestinationAsItWas)
 {
     const ScratchFolder scratch;
-    writeFile(scratch.path(L"refused.jsonl"), "fine\nrefuse\nfine\n");
+    // What a page before the refused one left on the thread is not taken for the refused page's cause.
+    writeFile(scratch.path(L"refused.jsonl"), "stale\nrefuse\nfine\n");
+    writeFile(scratch.path(L"explained.jsonl"), "fine\ncom-error\n");
     writeFile(scratch.path(L"ends.jsonl"), "fine\nfail-end\n");
     const std::wstring kept = scratch.path(L"kept.rtf");
     writeFile(kept, "keep me");
@@ -155,6 +157,11 @@ TEST(Host, AFailureIsOneLineAndLeavesTheDestinationAsItWas)
          L"rtfhost: " + scratch.path(L"refused.jsonl") +
              L": page 2 (line 2): the module refused the page: status -1 (general failure): the fake refuses this "
              L"page\n"},
+        {{L"-o", kept, scratch.path(L"explained.jsonl")},
+         kept,
+         L"rtfhost: " + scratch.path(L"explained.jsonl") +
+             L": page 2 (line 2): the module refused the page: status -1 (general failure); fake component: rect: "
+             L"not a rect\n"},
         {{L"-o", absent, scratch.path(L"ends.jsonl")},
          absent,
          L"rtfhost: " + absent + L": the document could not be written: status 3 (short write)\n"},
@@ -183,9 +190,10 @@ TEST(Host, AFailureIsOneLineAndLeavesTheDestinationAsItWas)
         EXPECT_EQ(result.errors, utf8(c.line));
         EXPECT_EQ(readFile(kept), "keep me");
         EXPECT_EQ(readFile(absent), "(missing)");
-        EXPECT_EQ(scratch.names(), (std::vector<std::wstring>{L"ends.jsonl", L"kept.rtf", L"pages", L"refused.jsonl"}));
+        EXPECT_EQ(scratch.names(), (std::vector<std::wstring>{L"ends.jsonl", L"explained.jsonl", L"kept.rtf", L"pages",
+                                                              L"refused.jsonl"}));
     }
-    EXPECT_EQ(readFile(scratch.path(L"refused.jsonl")), "fine\nrefuse\nfine\n");
+    EXPECT_EQ(readFile(scratch.path(L"refused.jsonl")), "stale\nrefuse\nfine\n");
     EXPECT_EQ(readFile(scratch.path(L"pages\\p2.epf")), "fine");
 }
 

@@ -2,6 +2,8 @@
 
 #include "walk.h"
 
+#include <gmock/gmock.h>
+
 #include "foundation/owners.h"
 
 #include <cstdlib>
@@ -558,44 +560,69 @@ TEST_F(PageModelTest, MalformedPagesAreRefusedAndLeaveNoPage)
 {
     const std::string invoice = readFile(samplePath(L"invoice", 1));
     const std::string groups =
-        R"({"areas": [{"objects": [)" + nested(R"({"kind": "group", "objects": [)", "]}", 200, "") + "]}]}";
+        R"({"areas": [{"objects": [)" + nested(R"({"kind": "group", "objects": [)", "]}", 40, "") + "]}]}";
     const std::string subpages = R"({"areas": [{"objects": [)" +
-                                 nested(R"({"kind": "subpage", "areas": [{"objects": [)", "]}]}", 200, "") + "]}]}";
+                                 nested(R"({"kind": "subpage", "areas": [{"objects": [)", "]}]}", 40, "") + "]}]}";
+    // Each also says what is wrong and where, in the thread's error information.
     const struct
     {
         const char* what;
         std::string page;
+        const wchar_t* says;
     } cases[] = {
-        {"empty", ""},
-        {"not JSON", "report"},
-        {"not an object", "[1, 2]"},
-        {"cut short", invoice.substr(0, invoice.size() / 2)},
-        {"no closing brace", R"({"size": [100, 100])"},
-        {"size of strings", R"({"size": ["wide", "tall"]})"},
-        {"size of three", R"({"size": [1, 2, 3]})"},
-        {"fractional length", R"({"margins": [1.5, 0, 0, 0]})"},
-        {"length beyond 32 bits", R"({"size": [4294967296, 1]})"},
-        {"areas not a list", R"({"areas": {}})"},
-        {"object without kind", R"({"areas": [{"objects": [{"rect": [0, 0, 1, 1]}]}]})"},
-        {"unknown kind name", R"({"areas": [{"objects": [{"kind": "chart"}]}]})"},
-        {"colour by name", R"({"areas": [{"background": "navy"}]})"},
-        {"colour cut short", R"({"areas": [{"background": "#12345"}]})"},
-        {"colour not hex", R"({"areas": [{"background": "#12345G"}]})"},
-        {"bold as text", R"({"areas": [{"objects": [{"kind": "run", "run": {"font": {"bold": "yes"}}}]}]})"},
-        {"run of a number", R"({"areas": [{"objects": [{"kind": "field", "runs": [7]}]}]})"},
-        {"three sides", R"({"areas": [{"objects": [{"kind": "box", "format": {"sides": [null, null, null]}}]}]})"},
-        {"bad base64", R"({"areas": [{"objects": [{"kind": "picture", "type": "dib", "data": "A!=="}]}]})"},
-        {"negative grid", R"({"areas": [{"objects": [{"kind": "grid", "rows": -1, "columns": 2}]}]})"},
-        {"huge grid", R"({"areas": [{"objects": [{"kind": "grid", "rows": 100000, "columns": 100000}]}]})"},
-        {"invalid UTF-8", "{\"areas\": [{\"objects\": [{\"kind\": \"field\", \"runs\": [\"\xC3\x28\"]}]}]}"},
-        {"groups nested absurdly deep", groups},
-        {"sub-pages nested absurdly deep", subpages},
-        {"lists nested absurdly deep", R"({"x": )" + nested("[", "]", 100000, "") + "}"},
+        {"empty", "", L"the page is empty"},
+        {"not JSON", "report", L"the page is not JSON: Invalid value at byte 0"},
+        {"not an object", "[1, 2]", L"the page: an object belongs here, not an array of 2 values"},
+        {"cut short", invoice.substr(0, invoice.size() / 2), L"the page is not JSON: "},
+        {"no closing brace", R"({"size": [100, 100])",
+         L"the page is not JSON: Missing a comma or '}' after an object member at byte 19"},
+        {"size of strings", R"({"size": ["wide", "tall"]})",
+         L"size[0]: a whole number of 32 bits belongs here, not \"wide\""},
+        {"size of three", R"({"size": [1, 2, 3]})",
+         L"size: an array of 2 values belongs here, not an array of 3 values"},
+        {"fractional length", R"({"margins": [1.5, 0, 0, 0]})",
+         L"margins[0]: a whole number of 32 bits belongs here, not 1.5"},
+        {"length beyond 32 bits", R"({"size": [4294967296, 1]})",
+         L"size[0]: a whole number of 32 bits belongs here, "
+         L"not 4294967296"},
+        {"areas not a list", R"({"areas": {}})", L"areas: an array belongs here, not an object"},
+        {"object without kind", R"({"areas": [{"objects": [{"rect": [0, 0, 1, 1]}]}]})",
+         L"areas[0].objects[0]: an object with a \"kind\" belongs here"},
+        {"unknown kind name", R"({"areas": [{"objects": [{"kind": "chart"}]}]})",
+         L"areas[0].objects[0].kind: a number or one of \"line\", \"box\", "},
+        {"colour by name", R"({"areas": [{"background": "navy"}]})",
+         L"areas[0].background: a colour \"#RRGGBB\" or null belongs here, not \"navy\""},
+        {"colour cut short", R"({"areas": [{"background": "#12345"}]})", L"not \"#12345\""},
+        {"colour not hex", R"({"areas": [{"background": "#12345G"}]})", L"not \"#12345G\""},
+        {"bold as text", R"({"areas": [{"objects": [{"kind": "run", "run": {"font": {"bold": "yes"}}}]}]})",
+         L"areas[0].objects[0].run.font.bold: true or false belongs here, not \"yes\""},
+        {"run of a number", R"({"areas": [{"objects": [{"kind": "field", "runs": [7]}]}]})",
+         L"areas[0].objects[0].runs[0]: an object belongs here, not 7"},
+        {"three sides", R"({"areas": [{"objects": [{"kind": "box", "format": {"sides": [null, null, null]}}]}]})",
+         L"areas[0].objects[0].format.sides: an array of 4 values"},
+        {"bad base64", R"({"areas": [{"objects": [{"kind": "picture", "type": "dib", "data": "A!=="}]}]})",
+         L"areas[0].objects[0].data: base64 text belongs here"},
+        {"negative grid", R"({"areas": [{"objects": [{"kind": "grid", "rows": -1, "columns": 2}]}]})",
+         L"areas[0].objects[0].rows: a whole number from 0, of 32 bits belongs here, not -1"},
+        {"huge grid", R"({"areas": [{"objects": [{"kind": "grid", "rows": 100000, "columns": 100000}]}]})",
+         L"areas[0].objects[0]: a grid of at most 1048576 rows times columns"},
+        {"invalid UTF-8", "{\"areas\": [{\"objects\": [{\"kind\": \"field\", \"runs\": [\"\xC3\x28\"]}]}]}",
+         L"the page is not JSON: Invalid encoding in string at byte 52"},
+        {"groups nested absurdly deep", groups, L": objects nested at most 32 deep belongs here"},
+        {"sub-pages nested absurdly deep", subpages, L": objects nested at most 32 deep belongs here"},
+        {"lists nested absurdly deep", R"({"x": )" + nested("[", "]", 100000, "") + "}",
+         L"brackets nested more than 256 deep at byte 261"},
     };
     const auto modeller = newExactModeller();
-    for (const auto& [what, page] : cases) {
+    for (const auto& [what, page, says] : cases) {
         ASSERT_HRESULT_SUCCEEDED(tryLoad(modeller.Get(), invoice));
+        SetErrorInfo(0, nullptr);
         EXPECT_HRESULT_FAILED(tryLoad(modeller.Get(), page)) << what;
+        ComPtr<IErrorInfo> error;
+        UniqueBstr description;
+        ASSERT_EQ(GetErrorInfo(0, &error), S_OK) << what;
+        error->GetDescription(description.put());
+        EXPECT_THAT(std::wstring(description.get()), ::testing::HasSubstr(says)) << what;
         ComPtr<IPageContents> contents;
         EXPECT_HRESULT_FAILED(modeller->getPageContents(&contents)) << what;
         EXPECT_FALSE(contents) << what;
