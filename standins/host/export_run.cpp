@@ -3,6 +3,7 @@
 #include "diagnosis.h"
 #include "export_module.h"
 #include "host_error.h"
+#include "interruption.h"
 #include "page_source.h"
 #include "pending_output.h"
 
@@ -25,7 +26,8 @@ std::uint32_t writeOutput(void* context, std::uint32_t, std::uint16_t length, st
     auto& sink = *static_cast<OutputSink*>(context);
     if (written)
         *written = 0;
-    if (!written || (length && !data) || !sink.output.write(data, length))
+    // Once the user has asked to stop, the module's writes are refused, so that it ends the job at once.
+    if (!written || (length && !data) || interrupted() || !sink.output.write(data, length))
         return 1;
     *written = length;
     sink.progress.bytesWritten(sink.output.bytesWritten());
@@ -46,7 +48,9 @@ std::wstring shortWriteCause(std::uint32_t status)
 class Job
 {
 public:
-    Job(ExportFormat& format, Progress& progress) : format_(format), progress_(progress) {}
+    Job(ExportFormat& format, Progress& progress, const std::wstring& output)
+        : format_(format), progress_(progress), output_(output)
+    {}
 
     // Every page is handed over one behind, so that the last one needed is known to be the last.
     void run(PageSource& pages)
@@ -55,6 +59,7 @@ public:
         std::optional<Page> pending;
         std::uint32_t read = 0;
         while (auto page = pages.next()) {
+            stopWhenInterrupted();
             ++read;
             progress_.pageRead(page->number, sent_);
             if (range && range->last && page->number > range->last)
@@ -71,7 +76,14 @@ public:
         }
         if (!pending)
             throw HostError(read ? L"no page of the inputs lies in the page range" : L"the inputs hold no pages");
+        stopWhenInterrupted();
         send(*pending, true);
+    }
+
+    void stopWhenInterrupted() const
+    {
+        if (interrupted())
+            throw Interrupted(L"interrupted; left as it was", output_);
     }
 
 private:
@@ -88,6 +100,7 @@ private:
 
     ExportFormat& format_;
     Progress& progress_;
+    const std::wstring& output_;
     std::uint32_t sent_ = 0;
 };
 
@@ -113,10 +126,18 @@ void runExport(const HostOptions& options, const std::wstring& modulePath, Progr
             L"the job could not be started: " +
             failure(*format, status, {modellerRegistrationProblem(options.format), temporaryFolderProblem()}));
 
-    Job(*format, progress).run(pages);
+    Job job(*format, progress, options.output);
+    try {
+        job.run(pages);
+    } catch (const Interrupted&) {
+        // Ending the job has the module remove what it made; the document it would write is refused.
+        format->endJob();
+        throw;
+    }
 
     clearComError();
     if (const auto status = format->endJob()) {
+        job.stopWhenInterrupted();
         std::wstring what =
             L"the document could not be written: " + failure(*format, status, {shortWriteCause(status)});
         if (const std::wstring reason = output.failureText(); !reason.empty())

@@ -30,6 +30,13 @@ public:
     using HostError::HostError;
 };
 
+// The export stopped because the user asked it to.
+class Interrupted : public HostError
+{
+public:
+    using HostError::HostError;
+};
+
 // The system's text for a Windows error number, without its line break.
 std::wstring systemMessage(unsigned long error);
 

@@ -1,45 +1,36 @@
 #include "interruption.h"
 
-#include "console.h"
-
-#include <mutex>
+#include <atomic>
 #include <windows.h>
 
 namespace qpe::host {
 namespace {
 
-std::mutex pendingLock;
-std::wstring pendingPath;
-std::wstring pendingDestination;
-bool handlerInstalled = false;
+std::atomic<bool> stopAsked{false};
 
-BOOL WINAPI onConsoleEvent(DWORD)
+BOOL WINAPI onConsoleEvent(DWORD event)
 {
-    const std::scoped_lock lock(pendingLock);
-    if (!pendingPath.empty()) {
-        DeleteFileW(pendingPath.c_str());
-        writeText(GetStdHandle(STD_ERROR_HANDLE),
-                  L"\nrtfhost: " + pendingDestination + L": interrupted; left as it was\n");
-    }
-    // The default handling ends the process.
-    return FALSE;
+    const bool again = stopAsked.exchange(true);
+    // A second interruption, and the end of the session, get the default handling: the process ends.
+    return !again && (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT);
 }
 
 } // namespace
 
-void removeOnInterruption(const std::wstring& temporaryPath, const std::wstring& destination)
+void listenForInterruption() noexcept
 {
-    const std::scoped_lock lock(pendingLock);
-    if (!handlerInstalled)
-        handlerInstalled = SetConsoleCtrlHandler(onConsoleEvent, TRUE);
-    pendingPath = temporaryPath;
-    pendingDestination = destination;
+    stopAsked = false;
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
-void forgetOnInterruption() noexcept
+void interrupt() noexcept
 {
-    const std::scoped_lock lock(pendingLock);
-    pendingPath.clear();
+    stopAsked = true;
+}
+
+bool interrupted() noexcept
+{
+    return stopAsked;
 }
 
 } // namespace qpe::host

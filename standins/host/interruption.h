@@ -1,12 +1,14 @@
 #pragma once
-// Ctrl+C and the closing of the console end the host at once; the temporary output named here is removed first, so
-// that an interrupted export leaves nothing behind.
-
-#include <string>
+// Ctrl+C, Ctrl+Break and the closing of the console ask the export to stop: it stops before the next page, or as soon
+// as the module next writes, and ends the job so that the module removes what it made. A second Ctrl+C ends the
+// process at once.
 
 namespace qpe::host {
 
-void removeOnInterruption(const std::wstring& temporaryPath, const std::wstring& destination);
-void forgetOnInterruption() noexcept;
+// Starts listening for the console's events, for an export that has not been interrupted yet.
+void listenForInterruption() noexcept;
+// Asks the export to stop, as the console's events do.
+void interrupt() noexcept;
+bool interrupted() noexcept;
 
 } // namespace qpe::host

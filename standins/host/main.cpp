@@ -4,9 +4,15 @@
 #include "console.h"
 #include "export_run.h"
 #include "host_error.h"
+#include "interruption.h"
 
 #include <new>
 #include <vector>
+
+namespace {
+// What a shell reports for a program ended by Ctrl+C.
+constexpr int kInterruptedExit = 130;
+} // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
@@ -24,9 +30,14 @@ int wmain(int argc, wchar_t** argv)
         return 0;
     }
     Progress progress(errors);
+    listenForInterruption();
     try {
         runExport(command.options, defaultModulePath(), progress);
         return 0;
+    } catch (const Interrupted& e) {
+        progress.clear();
+        writeText(errors, L"rtfhost: " + e.line() + L"\n");
+        return kInterruptedExit;
     } catch (const HostError& e) {
         progress.clear();
         writeText(errors, L"rtfhost: " + e.line() + L"\n");

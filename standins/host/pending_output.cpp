@@ -1,9 +1,19 @@
 #include "pending_output.h"
 
 #include "host_error.h"
-#include "interruption.h"
 
 namespace qpe::host {
+
+namespace {
+
+// A file marked so is removed by the system when its last handle closes, also when the process is ended abruptly.
+bool markForDeletion(HANDLE file, bool deleted) noexcept
+{
+    FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(deleted)};
+    return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition);
+}
+
+} // namespace
 
 PendingOutput::PendingOutput(std::wstring destination) : destination_(std::move(destination))
 {
@@ -11,23 +21,23 @@ PendingOutput::PendingOutput(std::wstring destination) : destination_(std::move(
     for (unsigned attempt = 0; !file_; ++attempt) {
         temporary_ =
             destination_ + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(attempt) + L".tmp";
-        // Others may delete it while it is open: that is how an interruption removes it.
-        file_.reset(CreateFileW(temporary_.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+        file_.reset(CreateFileW(temporary_.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
         const DWORD error = file_ ? ERROR_SUCCESS : GetLastError();
         if (!file_ && (error != ERROR_FILE_EXISTS || attempt >= 100))
             throw HostError(L"cannot be written: " + systemMessage(error), destination_);
     }
-    removeOnInterruption(temporary_, destination_);
+    if (!markForDeletion(file_.get(), true)) {
+        const DWORD error = GetLastError();
+        file_.reset();
+        DeleteFileW(temporary_.c_str());
+        throw HostError(L"cannot be written: " + systemMessage(error), destination_);
+    }
 }
 
 PendingOutput::~PendingOutput()
 {
-    if (committed_)
-        return;
     file_.reset();
-    forgetOnInterruption();
-    DeleteFileW(temporary_.c_str());
 }
 
 bool PendingOutput::write(const void* data, std::uint32_t length) noexcept
@@ -52,15 +62,14 @@ std::wstring PendingOutput::failureText() const
 
 void PendingOutput::commit()
 {
-    const bool flushed = FlushFileBuffers(file_.get());
-    const DWORD flushError = flushed ? ERROR_SUCCESS : GetLastError();
+    if (!FlushFileBuffers(file_.get()) || !markForDeletion(file_.get(), false))
+        throw HostError(L"cannot be written: " + systemMessage(GetLastError()), destination_);
     file_.reset();
-    if (!flushed)
-        throw HostError(L"cannot be written: " + systemMessage(flushError), destination_);
-    if (!MoveFileExW(temporary_.c_str(), destination_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throw HostError(L"cannot be replaced: " + systemMessage(GetLastError()), destination_);
-    committed_ = true;
-    forgetOnInterruption();
+    if (!MoveFileExW(temporary_.c_str(), destination_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = GetLastError();
+        DeleteFileW(temporary_.c_str());
+        throw HostError(L"cannot be replaced: " + systemMessage(error), destination_);
+    }
 }
 
 } // namespace qpe::host

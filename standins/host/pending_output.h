@@ -1,7 +1,7 @@
 #pragma once
 // The output document while it is being written: a temporary file beside the destination, which takes the
 // destination's place only when the whole export has succeeded. Until then an existing destination is untouched, and
-// a pending output that is dropped removes its temporary file.
+// a pending output that is dropped, or whose process ends in any way, leaves no temporary file.
 
 #include "foundation/owners.h"
 
@@ -37,7 +37,6 @@ private:
     UniqueFile file_;
     std::uint64_t written_ = 0;
     unsigned long writeError_ = 0;
-    bool committed_ = false;
 };
 
 } // namespace qpe::host

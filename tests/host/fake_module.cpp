@@ -5,6 +5,8 @@
 //   a page "refuse"    the page is refused with -1 and an error text
 //   a page "com-error" the page is refused with -1, leaving COM error information as a component would
 //   a page "stale"     the page is taken, but COM error information is left behind
+//   a page "slow"      the page is taken after a tenth of a second
+//   a page "die"       the process ends at once, as when it is killed
 //   a page "fail-end"  ending the job writes part of the document, then fails with 3
 //   the title "cancel" the format's initialisation is cancelled (6)
 
@@ -139,6 +141,10 @@ std::uint32_t takePage(QPEExportHandle handle, std::uint32_t page, std::uint32_t
         if (firstLine == "com-error")
             return 0xFFFFFFFF;
     }
+    if (firstLine == "slow")
+        Sleep(100);
+    if (firstLine == "die")
+        TerminateProcess(GetCurrentProcess(), 9);
     e.failEnd = e.failEnd || firstLine == "fail-end";
     e.account += "page " + std::to_string(page) + " last=" + std::to_string(last) + " " + road + " " + firstLine + "\n";
     return 0;

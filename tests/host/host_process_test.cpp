@@ -197,6 +197,15 @@ TEST(Host, AFailureIsOneLineAndLeavesTheDestinationAsItWas)
     EXPECT_EQ(readFile(scratch.path(L"pages\\p2.epf")), "fine");
 }
 
+TEST(Host, AProcessEndedAbruptlyLeavesNoTemporaryOutput)
+{
+    const ScratchFolder scratch;
+    writeFile(scratch.path(L"dies.jsonl"), "fine\ndie\n");
+    const HostRun result = run(scratch, {L"-o", scratch.path(L"out.rtf"), scratch.path(L"dies.jsonl")});
+    EXPECT_EQ(result.exitCode, 9u);
+    EXPECT_EQ(scratch.names(), std::vector<std::wstring>{L"dies.jsonl"});
+}
+
 TEST(Host, HelpAndUsage)
 {
     const ScratchFolder scratch;
