@@ -27,6 +27,8 @@ if [ "${CI:-}" = true ] && [ -z "${QPE_COMPILE_JOBS:-}" ]; then
 fi
 mkdir -p "$qpe_logs"
 
+# A Wine prefix that the shell names is used as it is; otherwise the build's own.
+qpe_shell_wineprefix=${WINEPREFIX:-}
 export WINEPREFIX=${WINEPREFIX:-$qpe_build/wine}
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -34,21 +36,26 @@ export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 
 # The fonts in which LibreOffice sets the reader check's documents (pdffonts lists them): Liberation Sans stands in
 # for Arial, and only its version 2 has the Vietnamese letters; DejaVu sets the Hebrew and Arabic, Droid Sans Fallback
-# the Japanese and Korean.
-qpe_font_packages=(fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-droid-fallback)
-qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev nasm dpkg-dev googletest
+# the Chinese and Japanese, Nanum Gothic the Korean (LibreOffice draws Korean as empty boxes without it, although Droid
+# Sans Fallback has the letters).
+qpe_font_packages=(fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-droid-fallback fonts-nanum)
+qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev nasm
+              dpkg-dev googletest
               rapidjson-dev wine wine64 xvfb xauth clang-format
               python3 libreoffice-writer poppler-utils "${qpe_font_packages[@]}")
 
-# qpe_step NAME COMMAND...: run a step with its output in a log; on failure say which step and where the log is.
+# qpe_step NAME COMMAND...: run a step with its output in a log, saying on stderr when it starts and when it ends; on
+# failure say which step and where the log is.
 qpe_step() {
     local name=$1; shift
-    local log=$qpe_logs/$name.log
+    local log=$qpe_logs/$name.log start=$SECONDS
+    echo "set-up: $name (log: $log)" >&2
     if ! "$@" >"$log" 2>&1; then
         echo "set-up step '$name' failed; its log is $log" >&2
         tail -n 20 "$log" >&2
         return 1
     fi
+    echo "set-up: $name done in $((SECONDS - start)) s" >&2
 }
 
 qpe_install_packages() {
@@ -57,7 +64,7 @@ qpe_install_packages() {
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    echo "installing ${missing[*]}" >&2
+    echo "set-up: installing ${missing[*]}" >&2
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     qpe_step apt-update "${sudo[@]}" apt-get update -q || return 1
@@ -82,6 +89,10 @@ qpe_build_checked() {
 
 # The private prefix, with the page modellers registered in it.
 qpe_wine_prefix() {
+    if [ -n "$qpe_shell_wineprefix" ] && [ -z "${qpe_prefix_told:-}" ]; then
+        echo "set-up: the Wine prefix is the shell's WINEPREFIX, $WINEPREFIX (unset it for the build's own)" >&2
+        qpe_prefix_told=1
+    fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         qpe_step wine-prefix wineboot -i || return 1
         wineserver -w
@@ -96,7 +107,9 @@ qpe_wine_prefix() {
 
 qpe_setup() {
     qpe_install_packages || return 1
-    qpe_step deps "$qpe_root/scripts/build-deps.sh" || return 1
+    if [ ! -f "$qpe_root/build/deps/prefix/.built" ]; then
+        qpe_step deps "$qpe_root/scripts/build-deps.sh" || return 1
+    fi
     qpe_build_all || return 1
     qpe_wine_prefix || return 1
 }

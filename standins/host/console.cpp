@@ -28,7 +28,9 @@ void writeText(HANDLE stream, const std::wstring& text)
     WriteFile(stream, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
 }
 
-Progress::Progress(HANDLE stream) : stream_(stream), enabled_(isConsole(stream)), start_(GetTickCount64()) {}
+Progress::Progress(HANDLE stream, ULONGLONG logInterval)
+    : stream_(stream), console_(isConsole(stream)), logInterval_(logInterval), start_(GetTickCount64())
+{}
 
 void Progress::pageRead(std::uint32_t page, std::uint32_t sent)
 {
@@ -42,9 +44,15 @@ void Progress::bytesWritten(std::uint64_t bytes)
 
 void Progress::show(const std::wstring& text)
 {
-    if (!enabled_)
-        return;
     const ULONGLONG now = GetTickCount64();
+    if (!console_) {
+        // A log, or a program that reads what the host says, gets a whole line now and then.
+        if (now - start_ < logInterval_ || now - shownAt_ < logInterval_)
+            return;
+        shownAt_ = now;
+        writeText(stream_, L"rtfhost: " + text + L"\n");
+        return;
+    }
     if (now - start_ < kQuietMilliseconds || now - shownAt_ < kRefreshMilliseconds)
         return;
     shownAt_ = now;

@@ -10,12 +10,14 @@ namespace qpe::host {
 // Writes the text as it stands: to a console in its characters, elsewhere as UTF-8.
 void writeText(HANDLE stream, const std::wstring& text);
 
-// One line that keeps being rewritten on a terminal; silent when the stream is not one, and for the first second, so
-// that a short export prints nothing but its result.
+// The progress of a long export. On a terminal one line keeps being rewritten, after the first second; elsewhere a
+// whole line comes every `logInterval` milliseconds. A short export prints nothing but its result.
 class Progress
 {
 public:
-    explicit Progress(HANDLE stream);
+    static constexpr ULONGLONG kLogInterval = 5000;
+
+    explicit Progress(HANDLE stream, ULONGLONG logInterval = kLogInterval);
     Progress(const Progress&) = delete;
     Progress& operator=(const Progress&) = delete;
     ~Progress() { clear(); }
@@ -29,7 +31,8 @@ private:
     void show(const std::wstring& text);
 
     HANDLE stream_;
-    bool enabled_;
+    bool console_;
+    ULONGLONG logInterval_;
     ULONGLONG start_;
     ULONGLONG shownAt_ = 0;
     std::size_t shownLength_ = 0;
