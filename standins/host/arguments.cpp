@@ -22,11 +22,15 @@ const wchar_t* const kUsage =
     L"  --pages FIRST-LAST     export only these pages, counted from 1 over all inputs\n"
     L"  --page-breaks          editable: a page break after each report page\n"
     L"  --remove-hyperlinks    editable: no hyperlinks\n"
-    L"  --title TEXT           the document's title\n"
+    L"  --title TEXT           the document's title (page-exact only: the editable format writes\n"
+    L"                         no document information)\n"
     L"  --landscape            landscape paper\n"
     L"  --prompt               show the format's options dialog\n"
     L"  --narrow               use the module's narrow-character functions\n"
-    L"  --help                 show this text\n";
+    L"  --help                 show this text\n"
+    L"\n"
+    L"Ctrl+C stops the export before the next page and leaves OUT.rtf as it was.\n"
+    L"Exit status: 0 done, 1 failed (one line on stderr says why), 2 bad command line, 130 interrupted.\n";
 
 namespace {
 

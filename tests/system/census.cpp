@@ -11,7 +11,18 @@
 namespace qpe::test {
 namespace {
 
-std::filesystem::path temporaryFolder;
+// The test's own temporary folder, removed with what is left in it when the program ends.
+struct PrivateFolder
+{
+    std::filesystem::path path;
+    ~PrivateFolder()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ignored);
+    }
+};
+PrivateFolder temporaryFolder;
 
 // GetProcessHandleCount answers 0 under Wine; the system's table of handles is filled in.
 constexpr auto kSystemHandleInformation = static_cast<SYSTEM_INFORMATION_CLASS>(16);
@@ -62,14 +73,14 @@ std::filesystem::path UsePrivateTemporaryFolder()
 {
     wchar_t base[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, base);
-    temporaryFolder = std::filesystem::path(base) / (L"qpe-system-" + std::to_wstring(GetCurrentProcessId()));
-    std::filesystem::remove_all(temporaryFolder);
-    std::filesystem::create_directories(temporaryFolder);
+    temporaryFolder.path = std::filesystem::path(base) / (L"qpe-system-" + std::to_wstring(GetCurrentProcessId()));
+    std::filesystem::remove_all(temporaryFolder.path);
+    std::filesystem::create_directories(temporaryFolder.path);
     // The temporary folder is named with its final separator, as GetTempPath gives it.
-    const std::wstring named = temporaryFolder.wstring() + L"\\";
+    const std::wstring named = temporaryFolder.path.wstring() + L"\\";
     SetEnvironmentVariableW(L"TMP", named.c_str());
     SetEnvironmentVariableW(L"TEMP", named.c_str());
-    return temporaryFolder;
+    return temporaryFolder.path;
 }
 
 Census TakeCensus()
@@ -77,8 +88,8 @@ Census TakeCensus()
     Census census;
     census.modelObjects = ModellerTestHooks::get().liveObjects();
     census.handles = countOwnHandles();
-    if (!temporaryFolder.empty())
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temporaryFolder))
+    if (!temporaryFolder.path.empty())
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(temporaryFolder.path))
             ++census.temporaryFiles;
     return census;
 }

@@ -17,7 +17,8 @@ struct Census
 
 void PrintTo(const Census& census, std::ostream* out);
 
-// Points this process's temporary folder (TMP and TEMP) at a new empty folder of its own and returns it.
+// Points this process's temporary folder (TMP and TEMP) at a new empty folder of its own and returns it; the folder
+// is removed when the program ends.
 std::filesystem::path UsePrivateTemporaryFolder();
 Census TakeCensus();
 

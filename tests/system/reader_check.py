@@ -7,6 +7,11 @@ in one call, and the PDF is held against the report pages themselves:
   page-exact  one PDF page per report page and horizontal page, of the page's size; every word on its page; the
               first word of every left-aligned text within 2 points of the object's left edge; every picture is shown
   editable    every word of the report, in reading order
+  both        every letter beyond ASCII is drawn as a glyph: the font it is set in has that letter, and each word of it
+              has ink on the rendered page
+
+A letter that no font of the reader has is still set, in some font, as that font's empty box, and its text can still
+be extracted; only the font's own list of letters tells the two apart. The ink shows that what was set was drawn.
 
 A missing reader is a failure, never a skip.
 """
@@ -36,6 +41,12 @@ HOST_SECONDS = 120
 CONVERT_SECONDS = 300
 POPPLER_SECONDS = 60
 
+# The rendering that shows whether a word is drawn: pixels a point, the grey below which a pixel is ink, and the share
+# of a word's box that must be ink (a letter of 9 points inks a fifth of its box or more).
+INK_SCALE = 2
+INK_LEVEL = 128
+MIN_INK = 0.03
+
 
 class Stop(Exception):
     """A failure after which nothing further can be checked."""
@@ -55,6 +66,29 @@ def poppler(tool, pdf, *options):
     if done.returncode != 0:
         raise Stop(f"{tool} failed on {pdf}: {done.stderr.decode(errors='replace').strip()[-300:]}")
     return done.stdout
+
+
+def letters_of(font):
+    """The characters that an installed font has, as fontconfig lists them by the font's PostScript name; none when
+    fontconfig does not know it."""
+    done = run(["fc-list", f":postscriptname={font}", "charset"], POPPLER_SECONDS)
+    # One line for each file of that name: ":charset=20-7e a0-17f ...".
+    lines = [line.partition("charset=")[2] for line in done.stdout.decode(errors="replace").splitlines()]
+    if done.returncode != 0 or not any(lines):
+        return None
+    letters = set()
+    for line in lines:
+        for first, last in re.findall(r"([0-9a-f]+)(?:-([0-9a-f]+))?", line):
+            letters.update(range(int(first, 16), int(last or first, 16) + 1))
+    return letters
+
+
+def script_of(c):
+    """The script of a letter beyond ASCII (the first word of its Unicode name: LATIN, HANGUL, ARABIC, ...), or
+    None for everything else."""
+    if ord(c) < 0x80 or not unicodedata.category(c).startswith("L"):
+        return None
+    return unicodedata.name(c, "UNKNOWN").split()[0]
 
 
 def fonts_of_page(pdf, page):
@@ -194,7 +228,7 @@ class PdfPage:
     def __init__(self, width, height, words):
         self.width = width
         self.height = height
-        self.words = words  # (text, xMin, yMin)
+        self.words = words  # (text, xMin, yMin, xMax, yMax)
 
 
 def read_pdf(path):
@@ -205,7 +239,7 @@ def read_pdf(path):
     ns = {"x": "http://www.w3.org/1999/xhtml"}
     pages = []
     for page in root.iter("{http://www.w3.org/1999/xhtml}page"):
-        words = [(w.text or "", float(w.get("xMin")), float(w.get("yMin")))
+        words = [(w.text or "", float(w.get("xMin")), float(w.get("yMin")), float(w.get("xMax")), float(w.get("yMax")))
                  for w in page.findall("x:word", ns)]
         pages.append(PdfPage(float(page.get("width")), float(page.get("height")), words))
     return pages
@@ -228,7 +262,57 @@ def shows(word, text):
     return word in text or word[::-1] in text
 
 
+def rendered_page(pdf, number):
+    """One page in grey at INK_SCALE pixels a point: its width, height and bytes (0 black, 255 white)."""
+    pgm = poppler("pdftoppm", pdf, "-r", str(72 * INK_SCALE), "-gray", "-f", str(number), "-l", str(number))
+    magic, width, height, _, pixels = pgm.split(maxsplit=4)
+    if magic != b"P5":
+        raise Stop(f"pdftoppm gave no grey page for page {number} of {pdf}")
+    return int(width), int(height), pixels
+
+
+def ink_in(page, box):
+    """The share of dark pixels in a box of points."""
+    width, height, pixels = page
+    x0, y0, x1, y1 = (int(v * INK_SCALE) for v in box)
+    x0, y0, x1, y1 = max(0, x0), max(0, y0), min(width, x1 + 1), min(height, y1 + 1)
+    area = max(1, (x1 - x0) * (y1 - y0))
+    return sum(1 for y in range(y0, y1) for v in pixels[y * width + x0:y * width + x1] if v < INK_LEVEL) / area
+
+
 # ---- the checks ---------------------------------------------------------------------------------------------------
+
+def check_drawn(name, pdf, failures, font_letters):
+    """Every letter beyond ASCII is set in a font that has it, and every word that holds such letters has ink."""
+    out = run(["pdftohtml", "-xml", "-i", "-q", "-stdout", "-fontfullname", str(pdf)], POPPLER_SECONDS)
+    if out.returncode != 0:
+        raise Stop(f"pdftohtml failed on {pdf}: {out.stderr.decode(errors='replace').strip()[-300:]}")
+    root = ElementTree.fromstring(re.sub(rb"<!DOCTYPE[^>]*>", b"", out.stdout).decode("utf-8"))
+    fonts = {}
+    for page in root.iter("page"):
+        for spec in page.iter("fontspec"):
+            fonts[spec.get("id")] = spec.get("family").split("+")[-1]
+        for text in page.iter("text"):
+            font = fonts.get(text.get("font"), "?")
+            if font not in font_letters:
+                font_letters[font] = letters_of(font)
+            for c in sorted({c for c in "".join(text.itertext()) if script_of(c)}):
+                if font_letters[font] is None:
+                    failures.add(name, f"page {page.get('number')}: {c!r} ({script_of(c)}) is set in {font}, which "
+                                       f"fontconfig does not know")
+                elif ord(c) not in font_letters[font]:
+                    failures.add(name, f"page {page.get('number')}: {c!r} ({script_of(c)}) is set in {font}, which "
+                                       f"has no such letter: it is drawn as a box")
+    for number, page in enumerate(read_pdf(pdf), 1):
+        scripted = [w for w in page.words if any(script_of(c) for c in w[0])]
+        if not scripted:
+            continue
+        rendered = rendered_page(pdf, number)
+        for word in scripted:
+            if ink_in(rendered, word[1:5]) < MIN_INK:
+                scripts = sorted({script_of(c) for c in word[0] if script_of(c)})
+                failures.add(name, f"page {number}: {word[0]!r} ({', '.join(scripts)}) shows no ink")
+
 
 def check_exact(name, pages, pdf, failures):
     shown = read_pdf(pdf)
@@ -319,6 +403,12 @@ def check_editable(name, pages, pdf, failures):
             rtl_start = position
 
 
+def name_order(path):
+    """The host's order of a folder's pages: runs of digits as numbers, letters without case."""
+    return [(0, int(part), "") if part.isdigit() else (1, 0, part.lower())
+            for part in re.split(r"(\d+)", path.name) if part]
+
+
 def export(host, form, rtf, paths):
     """Has the host write one document; a host that fails or writes nothing stops the check with its own words."""
     done = run(["wine", host, "--format", form, "-o", str(rtf)] + [str(p) for p in paths], HOST_SECONDS)
@@ -338,7 +428,7 @@ def convert(profile, work, documents):
 
 
 def check(args):
-    for tool in ("wine", "soffice", "pdftotext", "pdfimages", "pdffonts"):
+    for tool in ("wine", "soffice", "pdftotext", "pdfimages", "pdffonts", "pdftohtml", "pdftoppm", "fc-list"):
         if not shutil.which(tool):
             raise Stop(f"the reader check needs {tool}, which is not installed")
 
@@ -352,7 +442,7 @@ def check(args):
         paths = []
         for item in inputs.split(","):
             item = Path(item)
-            paths += sorted(item.glob("*.epf")) if item.is_dir() else [item]
+            paths += sorted(item.glob("*.epf"), key=name_order) if item.is_dir() else [item]
         pages = [json.loads(p.read_text(encoding="utf-8")) for p in paths]
         for form in ("exact", "editable"):
             rtf = work / f"{form}-{name}.rtf"
@@ -366,14 +456,17 @@ def check(args):
     missing = [d[0] for d in documents if not d[0].with_suffix(".pdf").exists()]
     if missing:
         converted = convert(profile, work, missing)
+    font_letters = {}
     for rtf, form, pages in documents:
         pdf = rtf.with_suffix(".pdf")
         if not pdf.exists():
             failures.add(rtf.stem, f"LibreOffice made no PDF: {converted.stderr.strip()[-300:]}")
-        elif form == "exact":
+            continue
+        if form == "exact":
             check_exact(rtf.stem, pages, pdf, failures)
         else:
             check_editable(rtf.stem, pages, pdf, failures)
+        check_drawn(rtf.stem, pdf, failures, font_letters)
 
     for line in failures.lines:
         print(line)
