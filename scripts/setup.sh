@@ -42,7 +42,7 @@ qpe_font_packages=(fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dr
 qpe_packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev nasm
               dpkg-dev googletest
               rapidjson-dev wine wine64 xvfb xauth clang-format
-              python3 libreoffice-writer poppler-utils "${qpe_font_packages[@]}")
+              python3 libreoffice-writer poppler-utils fontconfig "${qpe_font_packages[@]}")
 
 # qpe_step NAME COMMAND...: run a step with its output in a log, saying on stderr when it starts and when it ends; on
 # failure say which step and where the log is.

@@ -122,6 +122,15 @@ protected:
         SetEnvironmentVariableW(L"RTF_LOG_INI", ini.c_str());
         module = LoadLibraryW(L"rtfexport.dll");
     }
+    static void TearDownTestSuite()
+    {
+        if (module)
+            FreeLibrary(module);
+        module = nullptr;
+        std::error_code ignored;
+        std::filesystem::remove_all(logFolder(), ignored);
+        std::filesystem::remove(logFolder().parent_path() / L"rtfexport-module-tests.ini", ignored);
+    }
     static std::filesystem::path logFolder()
     {
         return std::filesystem::temp_directory_path() / L"rtfexport-module-tests-log";

@@ -29,13 +29,23 @@ constexpr char kEmptyDocument[] =
     "\\b0\\i0\\strike0\\ul0\\f0\\fs20\\cf0\\chcbpat0"
     "}";
 
-std::filesystem::path freshFolder(const wchar_t* name)
+// A new empty folder under the temporary folder, removed with what is in it at the end of the test.
+struct FreshFolder
 {
-    const auto folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    return folder;
-}
+    explicit FreshFolder(const wchar_t* name) : path(std::filesystem::temp_directory_path() / name)
+    {
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    FreshFolder(const FreshFolder&) = delete;
+    FreshFolder& operator=(const FreshFolder&) = delete;
+    ~FreshFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
 
 std::wstring withSeparator(const std::filesystem::path& folder)
 {
@@ -120,7 +130,8 @@ TEST(CopyFileToWriter, AFailedReadIsNoEndOfTheBody)
 
 TEST(CRTFDocument, CloseDeletesTheBodyFileAlsoAfterAFailedWrite)
 {
-    const auto folder = freshFolder(L"rtfdoc_close");
+    const FreshFolder fresh(L"rtfdoc_close");
+    const auto& folder = fresh.path;
     CRTFDocument doc;
     ASSERT_EQ(doc.open(withSeparator(folder).c_str()), WinError::ok);
     EXPECT_FALSE(std::filesystem::is_empty(folder));
@@ -148,8 +159,8 @@ TEST(CRTFDocument, OpeningFailsInAFolderThatDoesNotExist)
 // a document that did open writes its body, and closing leaves no file behind.
 TEST(CRTFDocument, AnOpenWithoutMemoryFailsAndNeverLeavesAHalfReadyDocument)
 {
-    const auto folder = freshFolder(L"rtfdoc_open_memory");
-    const std::wstring tempFolder = withSeparator(folder);
+    const FreshFolder folder(L"rtfdoc_open_memory");
+    const std::wstring tempFolder = withSeparator(folder.path);
     for (std::int64_t failAt = 1;; ++failAt) {
         CRTFDocument doc;
         WinError opened = WinError::ok;
@@ -175,9 +186,10 @@ TEST(CRTFDocument, AnOpenWithoutMemoryFailsAndNeverLeavesAHalfReadyDocument)
             EXPECT_EQ(test::BodyOf(WriteDocument(doc)), "body");
         }
         doc.close();
-        if (!std::filesystem::is_empty(folder)) {
+        if (!std::filesystem::is_empty(folder.path)) {
             ADD_FAILURE() << "allocation " << failAt << " failed, and a file stayed behind";
-            freshFolder(L"rtfdoc_open_memory");
+            for (const auto& entry : std::filesystem::directory_iterator(folder.path))
+                std::filesystem::remove_all(entry.path());
         }
     }
 }

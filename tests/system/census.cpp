@@ -71,9 +71,12 @@ void PrintTo(const Census& census, std::ostream* out)
 
 std::filesystem::path UsePrivateTemporaryFolder()
 {
-    wchar_t base[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, base);
-    temporaryFolder.path = std::filesystem::path(base) / (L"qpe-system-" + std::to_wstring(GetCurrentProcessId()));
+    // A later call empties the same folder, rather than making one inside it.
+    if (temporaryFolder.path.empty()) {
+        wchar_t base[MAX_PATH + 1] = {};
+        GetTempPathW(MAX_PATH + 1, base);
+        temporaryFolder.path = std::filesystem::path(base) / (L"qpe-system-" + std::to_wstring(GetCurrentProcessId()));
+    }
     std::filesystem::remove_all(temporaryFolder.path);
     std::filesystem::create_directories(temporaryFolder.path);
     // The temporary folder is named with its final separator, as GetTempPath gives it.
