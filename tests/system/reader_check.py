@@ -290,8 +290,8 @@ def check_drawn(name, pdf, failures, font_letters):
     root = ElementTree.fromstring(re.sub(rb"<!DOCTYPE[^>]*>", b"", out.stdout).decode("utf-8"))
     fonts = {}
     for page in root.iter("page"):
-        for spec in page.iter("fontspec"):
-            fonts[spec.get("id")] = spec.get("family").split("+")[-1]
+        for entry in page.iter("fontspec"):
+            fonts[entry.get("id")] = entry.get("family").split("+")[-1]
         for text in page.iter("text"):
             font = fonts.get(text.get("font"), "?")
             if font not in font_letters:
