@@ -23,36 +23,36 @@ constexpr std::size_t kLineEndChars = 3;
 
 } // namespace
 
-void EditableDebugOutputs::close()
+void EditableDebugOutputs::closeDebugOutputs()
 {
-    rawTextFile_.reset();
-    rawTextLine_ = std::wstring();
-    dumpEpfs_ = false;
-    epfDumpPath_.clear();
+    rawTextFile.reset();
+    rawTextLine = std::wstring();
+    dumpEpfs = false;
+    epfDumpPath.clear();
 }
 
-void EditableDebugOutputs::read()
+void EditableDebugOutputs::readDebugSettings()
 {
     CWin32RegistryLocation key(HKEY_LOCAL_MACHINE, kEditableDebugKey, KEY_READ);
     if (key.open() != WinError::ok)
         return;
     BOOL dump = FALSE;
     if (key.getBool(L"DumpEPFs", &dump) == WinError::ok) {
-        dumpEpfs_ = dump != FALSE;
+        dumpEpfs = dump != FALSE;
         WideArray path;
-        if (dumpEpfs_ && key.getString(L"EPFDumpPath", path) == WinError::ok && path)
-            epfDumpPath_ = path.get();
+        if (dumpEpfs && key.getString(L"EPFDumpPath", path) == WinError::ok && path)
+            epfDumpPath = path.get();
     }
     DWORD cpi = 0;
     key.getDWORD(L"CPI", &cpi);
-    charsPerInch_ = std::max<std::uint32_t>(cpi & 0xFFFF, kLowestCharsPerInch);
+    charsPerInch = std::max<std::uint32_t>(cpi & 0xFFFF, kLowestCharsPerInch);
     WideArray name;
     if (key.getString(L"RawTextFileName", name) == WinError::ok && name) {
         const wchar_t* trimmed = TrimBlanks(name.get());
         if (trimmed && *trimmed)
-            rawTextFile_.reset(_wfopen(trimmed, L"wb"));
+            rawTextFile.reset(_wfopen(trimmed, L"wb"));
     }
-    if (rawTextFile_)
+    if (rawTextFile)
         ensureRawTextLine(rawTextLineChars());
     key.close();
 }
@@ -60,7 +60,7 @@ void EditableDebugOutputs::read()
 bool EditableDebugOutputs::ensureRawTextLine(std::size_t characters)
 {
     try {
-        rawTextLine_.reserve(characters);
+        rawTextLine.reserve(characters);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -69,41 +69,41 @@ bool EditableDebugOutputs::ensureRawTextLine(std::size_t characters)
 
 void EditableDebugOutputs::dumpEpfPage(const void* data, std::uint32_t size, std::uint32_t pageNumber) const
 {
-    if (!dumpEpfs_ || epfDumpPath_.empty() || !data || size == 0)
+    if (!dumpEpfs || epfDumpPath.empty() || !data || size == 0)
         return;
     const std::wstring path =
-        WideFormat(L"%sepf_page_%lu.epf", epfDumpPath_.c_str(), static_cast<unsigned long>(pageNumber));
+        WideFormat(L"%sepf_page_%lu.epf", epfDumpPath.c_str(), static_cast<unsigned long>(pageNumber));
     WriteWholeFile(path.c_str(), data, size);
 }
 
 void EditableDebugOutputs::writeRawText(const std::wstring& text)
 {
-    if (rawTextFile_ && !text.empty())
-        std::fwrite(text.data(), sizeof(wchar_t), text.size(), rawTextFile_.get());
+    if (rawTextFile && !text.empty())
+        std::fwrite(text.data(), sizeof(wchar_t), text.size(), rawTextFile.get());
 }
 
 void EditableDebugOutputs::placeRawText(const wchar_t* text, std::int32_t x)
 {
-    if (!rawTextFile_ || !text)
+    if (!rawTextFile || !text)
         return;
     // The characters of a line leave room for CR, LF and the terminating zero.
     const std::size_t width = rawTextLineChars() - kLineEndChars;
-    const auto column = static_cast<std::int64_t>(x / kTwipsPerInch * charsPerInch_);
+    const auto column = static_cast<std::int64_t>(x / kTwipsPerInch * charsPerInch);
     const std::size_t c = column < 0 ? 0 : static_cast<std::size_t>(column);
     if (c >= width)
         return;
     std::wstring_view piece(text);
     if (c + piece.size() > width)
         piece = piece.substr(0, width - c);
-    if (rawTextLine_.size() < c)
-        rawTextLine_.append(c - rawTextLine_.size(), L' ');
-    rawTextLine_.resize(c);
-    rawTextLine_.append(piece);
+    if (rawTextLine.size() < c)
+        rawTextLine.append(c - rawTextLine.size(), L' ');
+    rawTextLine.resize(c);
+    rawTextLine.append(piece);
 }
 
 void EditableDebugOutputs::dumpElementText(ILineElement* element)
 {
-    if (!rawTextFile_ || !element)
+    if (!rawTextFile || !element)
         return;
     std::uint32_t picture = 0;
     if (FAILED(element->isPicture(&picture)) || picture)
@@ -116,7 +116,7 @@ void EditableDebugOutputs::dumpElementText(ILineElement* element)
         if (!run || FAILED(run->getText(text.put())) || !text)
             return;
         placeRawText(text.get(), static_cast<std::int32_t>(x));
-        x += static_cast<std::int64_t>(SysStringLen(text.get()) * kTwipsPerInch / charsPerInch_);
+        x += static_cast<std::int64_t>(SysStringLen(text.get()) * kTwipsPerInch / charsPerInch);
     };
     std::uint32_t runList = 0, count = 0;
     element->hasRunList(&runList);
@@ -142,11 +142,11 @@ void EditableDebugOutputs::dumpElementText(ILineElement* element)
 
 void EditableDebugOutputs::flushRawTextLine()
 {
-    if (!rawTextFile_)
+    if (!rawTextFile)
         return;
-    rawTextLine_.append(L"\r\n");
-    writeRawText(rawTextLine_);
-    rawTextLine_.clear();
+    rawTextLine.append(L"\r\n");
+    writeRawText(rawTextLine);
+    rawTextLine.clear();
 }
 
 void EditableDebugOutputs::formatRawTextSeparator(const wchar_t* text, std::uint32_t number)
@@ -165,25 +165,25 @@ void EditableDebugOutputs::formatRawTextSeparator(const wchar_t* text, std::uint
     if (line.size() < width)
         line.append(width - line.size(), L'-');
     line.resize(width);
-    rawTextLine_ = line + L"\r\n";
+    rawTextLine = line + L"\r\n";
 }
 
 void EditableDebugOutputs::beginRawTextPage()
 {
-    if (!rawTextFile_)
+    if (!rawTextFile)
         return;
     formatRawTextSeparator(nullptr, 0);
-    writeRawText(rawTextLine_);
-    rawTextLine_.clear();
+    writeRawText(rawTextLine);
+    rawTextLine.clear();
 }
 
 void EditableDebugOutputs::endRawTextPage(std::uint32_t pageNumber)
 {
-    if (!rawTextFile_)
+    if (!rawTextFile)
         return;
     formatRawTextSeparator(nullptr, pageNumber);
-    writeRawText(rawTextLine_);
-    rawTextLine_.clear();
+    writeRawText(rawTextLine);
+    rawTextLine.clear();
 }
 
 } // namespace qpe

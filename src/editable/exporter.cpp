@@ -11,39 +11,14 @@ namespace qpe {
 
 EditableErrorState::EditableErrorState()
 {
-    message_.reserve(capacity_);
+    errorMessage.reserve(capacity);
 }
 
 std::uint32_t EditableErrorState::set(std::uint32_t code)
 {
-    code_ = code;
-    message_.clear();
+    errorCode = code;
+    errorMessage.clear();
     return code;
-}
-
-void EditableErrorState::setMessage(const wchar_t* text)
-{
-    message_ = text ? text : L"";
-    if (message_.size() + 1 > capacity_)
-        capacity_ = message_.size() + 1;
-}
-
-void EditableErrorState::setMessageFromResource(HMODULE module, UINT id)
-{
-    // A string that fills the buffer may be cut: the buffer is doubled once and the string loaded again.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        std::wstring buffer(capacity_, L'\0');
-        // Room for capacity - 1 characters and the terminating zero.
-        const int loaded = LoadStringW(module, id, buffer.data(), static_cast<int>(capacity_));
-        if (loaded <= 0) {
-            message_.clear();
-            break;
-        }
-        message_.assign(buffer.data(), static_cast<std::size_t>(loaded));
-        if (static_cast<std::size_t>(loaded) < capacity_ - 1 || attempt == 1)
-            break;
-        capacity_ *= 2;
-    }
 }
 
 Status CreateEditableExporter(HMODULE module, HMODULE resourceModule, HWND parentWindow,
@@ -60,7 +35,7 @@ Status CreateEditableExporter(HMODULE module, HMODULE resourceModule, HWND paren
 RTFEditableExporter::RTFEditableExporter(HMODULE module, HMODULE resourceModule, HWND parentWindow,
                                          const QPEFormatInitInfo* initInfo, std::uint16_t interfaceVersion,
                                          std::uint32_t hostVersion)
-    : RTFBaseExporter(interfaceVersion, hostVersion, initInfo),
+    : RTFBaseExporter(interfaceVersion, hostVersion, initInfo), moduleHandle(module),
       resourceModule(resourceModule ? resourceModule : module), parentWindow(parentWindow),
       options(DefaultRTFEditableOptions()), textProcessor(document), pictureHandler(document)
 {}
@@ -68,7 +43,7 @@ RTFEditableExporter::RTFEditableExporter(HMODULE module, HMODULE resourceModule,
 RTFEditableExporter::~RTFEditableExporter()
 {
     job.release();
-    debug.close();
+    debug.closeDebugOutputs();
 }
 
 void RTFEditableExporter::setPageHeightOptions(bool eliminate, std::uint16_t errorFactor)

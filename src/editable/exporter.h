@@ -16,6 +16,7 @@
 
 #include <wrl/client.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -56,10 +57,14 @@ struct EditablePageState
     // Twips of the header and footer groups written last.
     std::uint32_t headerHeight = 0;
     std::uint32_t footerHeight = 0;
-    // Twips of blank lines held back for the next line.
+    // Twips of blank lines held back for the next line: those lower than blankThreshold together.
     std::int32_t blankHeight = 0;
+    static constexpr std::int32_t blankThreshold = 100;
     // The next line writes no paragraph mark of its own.
     bool suppressParagraphMark = true;
+    // The areas planned for the page being written, in their order, and the one being written.
+    std::array<AreaCode, 20> areaCodes{};
+    std::size_t areaCount = 0;
     AreaCode currentAreaCode = AreaCode::none;
     std::uint32_t pageAreaFlags = 0;
     bool headerFooterSeen = false;
@@ -89,10 +94,10 @@ class EditableDebugOutputs
 {
 public:
     // Reads the switches at a job start; without the debug key nothing changes.
-    void read();
+    void readDebugSettings();
     // Closes the raw-text file and forgets the line and the dump path; the characters per inch stay.
-    void close();
-    std::uint32_t charsPerInch() const { return charsPerInch_; }
+    void closeDebugOutputs();
+    std::uint32_t getCharsPerInch() const { return charsPerInch; }
 
     void dumpEpfPage(const void* data, std::uint32_t size, std::uint32_t pageNumber) const;
     void beginRawTextPage();
@@ -109,19 +114,19 @@ private:
     void placeRawText(const wchar_t* text, std::int32_t x);
     void formatRawTextSeparator(const wchar_t* text, std::uint32_t number);
     bool ensureRawTextLine(std::size_t characters);
-    std::size_t rawTextLineChars() const { return std::size_t{charsPerInch_} * 9 + 3; }
+    std::size_t rawTextLineChars() const { return std::size_t{charsPerInch} * 9 + 3; }
     void writeRawText(const std::wstring& text);
 
     // Kept from job to job.
-    std::uint32_t charsPerInch_ = 20;
-    std::wstring rawTextLine_;
-    std::unique_ptr<std::FILE, FileCloser> rawTextFile_;
-    bool dumpEpfs_ = false;
-    std::wstring epfDumpPath_;
+    std::uint32_t charsPerInch = 20;
+    std::wstring rawTextLine;
+    std::unique_ptr<std::FILE, FileCloser> rawTextFile;
+    bool dumpEpfs = false;
+    std::wstring epfDumpPath;
 };
 
 // The error code of the last operation and the message that goes with it. No path of the exporter sets a message,
-// so the text stays empty, but a message can be taken from a resource string or a given text.
+// so the text stays empty; taking one from a resource string or a given text is in unused_messages.cpp.
 class EditableErrorState
 {
 public:
@@ -129,13 +134,13 @@ public:
     std::uint32_t set(std::uint32_t code);
     void setMessage(const wchar_t* text);
     void setMessageFromResource(HMODULE module, UINT id);
-    const wchar_t* text() const { return message_.c_str(); }
-    std::uint32_t code() const { return code_; }
+    const wchar_t* text() const { return errorMessage.c_str(); }
+    std::uint32_t code() const { return errorCode; }
 
 private:
-    std::uint32_t code_ = 0;
-    std::wstring message_;
-    std::size_t capacity_ = 256;
+    std::uint32_t errorCode = 0;
+    std::wstring errorMessage;
+    std::size_t capacity = 256;
 };
 
 class RTFEditableExporter : public RTFBaseExporter
@@ -168,7 +173,7 @@ public:
     bool getEliminateBlankLines() const { return eliminateBlankLines; }
     std::uint16_t getPageHeightErrorFactor() const { return pageHeightErrorFactor; }
     std::uint32_t getPagesProcessed() const { return page.pagesProcessed; }
-    std::uint32_t getCharsPerInch() const { return debug.charsPerInch(); }
+    std::uint32_t getCharsPerInch() const { return debug.getCharsPerInch(); }
     CRTFDocument& getDocument() { return document; }
     CPictureHandler& getPictureHandler() { return pictureHandler; }
 
@@ -194,7 +199,7 @@ private:
     // Pages.
     WinError readPageSetup(CRTFPageSetupInfo& setup);
     WinError startPage();
-    WinError writeAreas(bool withHeaderFooter);
+    WinError writeAreas();
     WinError writeHeaderFooter();
     WinError writeHeaderOrFooter(std::uint32_t kind, std::uint32_t& height);
     WinError writeBody();
@@ -204,6 +209,8 @@ private:
     // Text elements.
     WinError writeTextRuns(ILineElement* element, bool runList);
 
+    // The module itself; its dialogs and strings are taken from resourceModule.
+    HMODULE moduleHandle;
     HMODULE resourceModule;
     HWND parentWindow;
     QPERTFEditableOptions options{};

@@ -33,7 +33,7 @@ std::uint32_t lineModelLevel(const QPEFormatInitInfo* info)
 Status RTFEditableExporter::failJobStart(const wchar_t* logLine, Status status)
 {
     job.release();
-    debug.close();
+    debug.closeDebugOutputs();
     document.close();
     if (logLine)
         if (CQPLogger* logger = getLogger())
@@ -52,7 +52,7 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
     setJobInfo(jobInfo);
     // A job that was never ended leaves its components and its COM initialisation to this one's start.
     job.release();
-    debug.close();
+    debug.closeDebugOutputs();
     document.close();
 
     job.com.emplace();
@@ -91,7 +91,7 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
                 document.setDoNotBalanceSBCSAndDBCS(value == 1);
             settings.close();
         }
-        debug.read();
+        debug.readDebugSettings();
     });
     if (opened != Status::ok)
         return failJobStart(nullptr);
@@ -101,7 +101,7 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
 Status RTFEditableExporter::endJob()
 {
     job.release();
-    debug.close();
+    debug.closeDebugOutputs();
     // Whatever fails, memory included, fails the end, and the job's body file goes with the document.
     const Status written = guarded([&] {
         if (!document.isOpen() || document.prepare() != WinError::ok)

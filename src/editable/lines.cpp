@@ -12,9 +12,6 @@ namespace qpe {
 
 namespace {
 
-// Blank lines lower than this, together with those held back before them, are held back for the next line.
-constexpr std::int32_t kBlankThreshold = 100;
-
 // ILineElement::getAlignment
 enum class ElementAlignment : std::uint32_t
 {
@@ -143,7 +140,7 @@ WinError RTFEditableExporter::writeBlankLine(ILine* line, LineWriteInfo* info)
         info->counted = false;
         return WinError::ok;
     }
-    if (height + page.blankHeight < kBlankThreshold) {
+    if (height + page.blankHeight < page.blankThreshold) {
         page.blankHeight += height;
         info->counted = false;
         return WinError::ok;

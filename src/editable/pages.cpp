@@ -98,7 +98,11 @@ Status RTFEditableExporter::processMemPage(std::uint32_t, std::uint32_t, const v
     if (page.pageAreaFlags == 0)
         return recordStatus(Status::ok);
 
-    if (startPage() != WinError::ok || writeAreas(withHeaderFooter) != WinError::ok ||
+    page.areaCount = 0;
+    if (withHeaderFooter)
+        page.areaCodes[page.areaCount++] = AreaCode::headerFooter;
+    page.areaCodes[page.areaCount++] = AreaCode::body;
+    if (startPage() != WinError::ok || writeAreas() != WinError::ok ||
         noted(document.writeParagraphMark()) != WinError::ok)
         return recordStatus(Status::failed);
 
@@ -131,16 +135,12 @@ WinError RTFEditableExporter::startPage()
     return WinError::ok;
 }
 
-WinError RTFEditableExporter::writeAreas(bool withHeaderFooter)
+WinError RTFEditableExporter::writeAreas()
 {
     WinError e = WinError::ok;
-    if (withHeaderFooter) {
-        page.currentAreaCode = AreaCode::headerFooter;
-        e = writeHeaderFooter();
-    }
-    if (e == WinError::ok) {
-        page.currentAreaCode = AreaCode::body;
-        e = writeBody();
+    for (std::size_t i = 0; i < page.areaCount && e == WinError::ok; ++i) {
+        page.currentAreaCode = page.areaCodes[i];
+        e = page.currentAreaCode == AreaCode::headerFooter ? writeHeaderFooter() : writeBody();
     }
     page.currentAreaCode = AreaCode::none;
     return e;

@@ -364,7 +364,7 @@ WinError CPictureHandler::initialize()
         }
     }
     if (environmentSet(L"RTFE_DONT_LOOK_4_DIB_IN_EMF"))
-        noBitmapSearch_ = true;
+        noBitmapSearch = true;
     return WinError::ok;
 }
 
@@ -393,7 +393,7 @@ WinError CPictureHandler::load(IPagePicture* picture, ILineElement* element, Fet
     picture->getPictureType(&fetched.type);
     picture->getNaturalSize(&fetched.naturalWidth, &fetched.naturalHeight);
     element->getBounds(&fetched.top, &fetched.left, &fetched.right, &fetched.bottom);
-    if (!noHyperlink_) {
+    if (!noHyperlink) {
         ComPtr<IPageObject> object;
         if (SUCCEEDED(element->getObject(&object)) && object)
             fetched.url = ObjectHyperlink(object.Get());
@@ -467,9 +467,8 @@ WinError CPictureHandler::placeConverted(Fetched& fetched, RTFPictureInfo& info)
     BITMAPINFOHEADER foundHeader{};
     bool converted = false;
     if (conversion.run && converter_) {
-        const ConversionCall call{
-            *converter_,      bytes,        converted_,  fetched.naturalWidth, fetched.naturalHeight,
-            !noBitmapSearch_, &foundBitmap, &foundHeader};
+        const ConversionCall call{*converter_,           bytes,           converted_,   fetched.naturalWidth,
+                                  fetched.naturalHeight, !noBitmapSearch, &foundBitmap, &foundHeader};
         converted = conversion.run(call) == WinError::ok && !converted_.empty();
     }
 

@@ -63,7 +63,7 @@ public:
     void terminate();
     void setDibConversion(std::uint32_t mode) { dibConversion_ = static_cast<PictureConversion>(mode); }
     void setEmfConversion(std::uint32_t mode) { emfConversion_ = static_cast<PictureConversion>(mode); }
-    void setNoHyperlink(bool on) { noHyperlink_ = on; }
+    void setNoHyperlink(bool on) { noHyperlink = on; }
 
     WinError writePicture(IPagePicture* picture, ILineElement* element);
 
@@ -91,8 +91,8 @@ private:
     IImageConverter* converter_ = nullptr;
     // Kept from picture to picture, so that its block is reused.
     CBlob converted_;
-    bool noBitmapSearch_ = false;
-    bool noHyperlink_ = false;
+    bool noBitmapSearch = false;
+    bool noHyperlink = false;
     CBlob placeholder_;
 };
 

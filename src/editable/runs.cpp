@@ -81,7 +81,8 @@ WinError CTextElementProcessor::WriteTextRun()
         return FromHresult(hr);
     if (!text || SysStringLen(text.get()) == 0)
         return WinError::ok;
-    background_ = effectiveBackground();
+    // No element has a background of its own, so a run stands on its line's.
+    background_ = lineBackground_;
     if (const WinError e = ApplyRunFormat(); e != WinError::ok)
         return e;
     return document_.writeText(text.get(), static_cast<std::size_t>(SysStringLen(text.get())));

@@ -20,11 +20,6 @@ public:
 
     void setLineBackground(COLORREF color) { lineBackground_ = color; }
     COLORREF getLineBackground() const { return lineBackground_; }
-    // The element's background when it has one, else the line's.
-    COLORREF effectiveBackground() const
-    {
-        return elementBackground_ != kNoColor ? elementBackground_ : lineBackground_;
-    }
 
     WinError writeRun(IPageRun* run);
     WinError WriteTextRun();
@@ -34,7 +29,7 @@ private:
     CRTFDocument& document_;
     IPageRun* run_ = nullptr;
     COLORREF lineBackground_ = kNoColor;
-    COLORREF elementBackground_ = kNoColor;
+    // The background that the run's colour is judged against.
     COLORREF background_ = kNoColor;
 };
 
