@@ -88,19 +88,6 @@ void DefaultBufferSize(std::uint32_t* size)
         *size = kBufferSize;
 }
 
-std::uint32_t AnsiCodePageOfLocale(LCID locale)
-{
-    wchar_t text[16] = {};
-    if (!GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, text, 16))
-        return 0;
-    std::uint32_t codePage = 0;
-    for (const wchar_t* p = text; *p >= L'0' && *p <= L'9'; ++p)
-        codePage = codePage * 10 + static_cast<std::uint32_t>(*p - L'0');
-    if (codePage <= 1)
-        return codePage;
-    return IsValidCodePage(codePage) ? codePage : 0;
-}
-
 WinError ReadRTFRegistryString(HKEY root, const wchar_t* key, const wchar_t* valueName, std::wstring* text)
 {
     if (text)
@@ -177,8 +164,6 @@ Status RTFPageFormatter::initialize()
         check(spool.init());
         if (outputBuffer.empty())
             outputBuffer.assign(static_cast<std::size_t>(outputCapacity) + 1, '\0');
-        codePageA = AnsiCodePageOfLocale(localeA);
-        codePageB = AnsiCodePageOfLocale(localeB);
 
         reduceFontSizeBy = kDefaultReduceFontSizeBy;
         std::wstring text;
@@ -208,11 +193,6 @@ void RTFPageFormatter::setExactModeller(IExactModeller* modeller)
     exactModeller = modeller;
 }
 
-void RTFPageFormatter::setPictureMode(std::uint64_t mode)
-{
-    pictureMode = mode;
-}
-
 void RTFPageFormatter::setDocumentPageSize(std::uint32_t height, std::uint32_t width)
 {
     documentPageHeight = height;
@@ -226,14 +206,6 @@ void RTFPageFormatter::setDocumentMargins(std::uint32_t left, std::uint32_t righ
     documentRightMargin = right;
     documentTopMargin = top;
     documentBottomMargin = bottom;
-}
-
-void RTFPageFormatter::getDocumentPageSize(std::uint32_t* height, std::uint32_t* width) const
-{
-    if (height)
-        *height = documentPageHeight;
-    if (width)
-        *width = documentPageWidth;
 }
 
 void RTFPageFormatter::releasePictureData()
@@ -331,7 +303,7 @@ Status RTFPageFormatter::writeString(const char* text)
     return text ? writeBytes(text, static_cast<std::uint32_t>(std::strlen(text))) : Status::ok;
 }
 
-Status RTFPageFormatter::writeEscapedText(const wchar_t* text, std::uint8_t, bool)
+Status RTFPageFormatter::writeEscapedText(const wchar_t* text)
 {
     if (!text)
         return Status::ok;

@@ -97,7 +97,9 @@ private:
     bool ended_ = false;
 };
 
-// System functions chosen once: the wide ones on the NT family, narrow-converting ones elsewhere.
+// System functions chosen once: the wide ones on the NT family, narrow-converting ones elsewhere. Only
+// createFontIndirect and stretchDIBits are called: the spool makes its files with narrow calls of its own, and no
+// writer creates a font by its fields.
 struct FormatterPlatform
 {
     UINT(WINAPI* getTempFileName)(LPCWSTR, LPCWSTR, UINT, LPWSTR) = nullptr;
@@ -134,10 +136,10 @@ public:
     virtual Status initialize();
     virtual void setJobInfo(const QPEJobInfo* jobInfo);
     virtual void setExactModeller(IExactModeller* modeller);
-    virtual void setPictureMode(std::uint64_t mode);
+    virtual void setPictureMode(std::uint64_t mode); // no export path calls it (unused_utilities.cpp)
     virtual void setDocumentPageSize(std::uint32_t height, std::uint32_t width);
     virtual void setDocumentMargins(std::uint32_t left, std::uint32_t right, std::uint32_t top, std::uint32_t bottom);
-    virtual void getDocumentPageSize(std::uint32_t* height, std::uint32_t* width) const;
+    virtual void getDocumentPageSize(std::uint32_t* height, std::uint32_t* width) const; // no export path calls it
 
     virtual Status formatPage(bool firstPage);                                                        // pagewalk.cpp
     virtual Status writeDocument();                                                                   // document.cpp
@@ -185,7 +187,7 @@ public:
 
     virtual Status writeFieldObject(IPageObject* object, Twips xOffset); // fields.cpp
 
-    // Text boxes (textboxes.cpp)
+    // Text boxes (textboxes.cpp); no export path calls these two.
     virtual Status writeValueParagraph(std::uint32_t alignment, std::uint32_t valueType, IPageFormat* format);
     virtual Status writeZeroTextBoxInsets();
 
@@ -280,10 +282,7 @@ public:
     Status writeBytes(const char* bytes, std::uint32_t count);
     Status flushBuffer();
     Status writeToChunk(const void* bytes, std::uint32_t count);
-    Status writeRawToChunk(const void* bytes, std::uint32_t count);
-    // characterSet and numeric do not change the output; the text writers pass them.
-    Status writeEscapedText(const wchar_t* text, std::uint8_t characterSet = 0, bool numeric = false);
-    Status writeWideAsAnsi(const wchar_t* text);
+    Status writeEscapedText(const wchar_t* text);
     Status writeHexBytes(const std::uint8_t* data, std::uint32_t count);
 
     void selectPlatformFunctions();
@@ -300,9 +299,6 @@ public:
     // Shape writer (shapes.cpp)
     Status writeLockAspectRatio(bool lock);
     Status writePreferRelativeResize(bool prefer);
-    Status moveSpoolRight();
-    Status moveSpoolToLevel(std::uint32_t level, bool create);
-    Status moveSpoolDown();
 
     // Pictures (pictures.cpp)
     Status preparePicture(IPageObject* object, IPagePicture* picture, Twips xOffset);
@@ -350,6 +346,7 @@ protected:
     Status moveToHorizontalPage(std::int64_t k);
 
     IExactModeller* exactModeller = nullptr; // the exporter's; not owned
+    // Stored by setPictureMode, which no export path calls; every picture is drawn from its bitmap whatever it is.
     std::uint64_t pictureMode = 0;
     const QPEJobInfo* jobInfo = nullptr;
     const QPEFormatInitInfo* initInfo = nullptr;
@@ -361,6 +358,7 @@ protected:
     std::uint32_t documentLeftMargin = 0, documentRightMargin = 0, documentTopMargin = 0, documentBottomMargin = 0;
     std::uint32_t sectionLeftMargin = 0, sectionRightMargin = 0, sectionBottomMargin = 0, sectionTopMargin = 0;
     std::uint32_t sectionWidth = 0, sectionHeight = 0;
+    // The zero-based number of the page being written, as its page information gives it; no writer needs it.
     std::uint32_t pageIndex = 0;
 
     std::vector<FormatterColorEntry> colorList;
@@ -375,8 +373,8 @@ protected:
     std::uint32_t outputFill = 0;
     IPageContents* currentContents = nullptr;
 
+    // The document's "\ansicpg" is the ANSI code page of localeA; localeB changes nothing in the output.
     std::uint32_t localeA, localeB;
-    std::uint32_t codePageA = 0, codePageB = 0;
     TempFileSpool spool;
     std::vector<Twips> defaultTabs;
     std::uint32_t defaultTabCount = kDefaultTabCount;
@@ -414,9 +412,19 @@ protected:
 public:
     // The whole thickness of a border line: its strokes and the gaps between them.
     Status BorderLineThickness(IPageLine* line, Twips* thickness);
-    // The current picture's crop amounts as shape properties and as picture words; no export path writes them.
+
+    // ---- Routines that no export path calls. ----
+    // The current picture's crop amounts as shape properties and as picture words (pictures.cpp).
     Status writeShapeCrop();
     Status writePictCrop();
+    // Text in the ANSI code page, not escaped, into the body (formatter.cpp).
+    Status writeWideAsAnsi(const wchar_t* text);
+    // The bytes straight into the current spool node, after a flush (unused_utilities.cpp).
+    Status writeRawToChunk(const void* bytes, std::uint32_t count);
+    // Spool moves that flush first (unused_utilities.cpp).
+    Status moveSpoolRight();
+    Status moveSpoolToLevel(std::uint32_t level, bool create);
+    Status moveSpoolDown();
 
 protected:
     // The current picture lies wholly in a margin, so nothing of it is drawn.
@@ -425,12 +433,8 @@ protected:
 
 // Output capacity of the formatter's body buffer.
 void DefaultBufferSize(std::uint32_t* size);
-// The ANSI code page of a locale; 0 when the locale names none the system knows.
-std::uint32_t AnsiCodePageOfLocale(LCID locale);
 WinError ReadRTFRegistryString(HKEY root, const wchar_t* key, const wchar_t* valueName, std::wstring* text);
 WinError ReadRTFRegistryDWORD(HKEY root, const wchar_t* key, const wchar_t* valueName, std::uint32_t* value);
-char HexDigitChar(unsigned value);
-bool NeedsRTFEscape(unsigned char byte);
 // The character set that GDI gives a font.
 std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont);
 // The "UseOriginalHyphen" setting: under the machine's key, else the user's; clear when neither has it.
@@ -438,5 +442,11 @@ bool ReadUseOriginalHyphen();
 // The last text that this thread wrote held no hyphen, so it left the setting unread. The hyphen flag is kept per
 // thread, and so is this: a title with a hyphen, in this job or a later one on the thread, makes the read up.
 extern thread_local bool hyphenReadOwed;
+
+// No export path calls these (unused_utilities.cpp).
+// The ANSI code page of a locale; 0 when the locale names none the system knows.
+std::uint32_t AnsiCodePageOfLocale(LCID locale);
+char HexDigitChar(unsigned value);
+bool NeedsRTFEscape(unsigned char byte);
 
 } // namespace qpe

@@ -297,10 +297,8 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
         required(picture);
         if (pictureData)
             releasePictureData();
-        std::uint32_t type = QPE_PICTURE_NONE;
-        if (FAILED(picture->getPictureType(&type)))
-            type = QPE_PICTURE_NONE;
-        pictureKind = pictureMode != 0 ? type : kPictureDib;
+        // Whatever the picture holds, it is asked for as a bitmap.
+        pictureKind = kPictureDib;
 
         UniqueSafeArray array;
         checkHr(picture->getData(QPE_PICTURE_DIB, array.put()));
@@ -346,15 +344,7 @@ Status RTFPageFormatter::writePicture(IPagePicture* picture)
     return guarded([&] {
         required(picture);
         required(pictureData.get());
-        const HGLOBAL block = croppedDib ? croppedDib.get() : pictureData.get();
-        if (pictureMode != 0 && pictureKind == QPE_PICTURE_EMF) {
-            Twips width = 0, height = 0;
-            if (FAILED(picture->getNaturalSize(&width, &height)))
-                width = height = 0;
-            check(writePictGroup(width, height, block, kFullScale, kFullScale, /*enhancedMetafile=*/true));
-            return;
-        }
-        check(writeDibAsMetafile(picture, block));
+        check(writeDibAsMetafile(picture, croppedDib ? croppedDib.get() : pictureData.get()));
     });
 }
 

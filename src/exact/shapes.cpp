@@ -328,25 +328,4 @@ Status RTFPageFormatter::openObjectShape(IPageObject* object, Twips xOffset)
 
 // ---- Spool moves without a caller on the export paths ----
 
-Status RTFPageFormatter::moveSpoolRight()
-{
-    return spool.nextPage();
-}
-
-Status RTFPageFormatter::moveSpoolToLevel(std::uint32_t level, bool create)
-{
-    if (const SpoolNode* node = spool.currentNode(); node && node->level() == level)
-        return Status::ok;
-    if (const Status s = flushBuffer(); s != Status::ok)
-        return s;
-    return spool.goToLevel(level, create);
-}
-
-Status RTFPageFormatter::moveSpoolDown()
-{
-    if (const Status s = flushBuffer(); s != Status::ok)
-        return s;
-    return spool.moveDown();
-}
-
 } // namespace qpe

@@ -1,11 +1,13 @@
 // Routines of the page-exact format that no export path calls: spare spool moves and writes, a byte writer that
-// bypasses the buffer, and small conversions.
+// bypasses the buffer, the picture mode and the paper size handed back, and small conversions.
 
 #include "exact/exporter.h"
 #include "exact/formatter.h"
 #include "exact/spool.h"
+#include "exact/words.h"
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace qpe {
@@ -109,6 +111,83 @@ bool PageSizeFromDevMode(const DEVMODEW* devMode, std::uint32_t* width, std::uin
     if (devMode->dmOrientation == DMORIENT_LANDSCAPE)
         std::swap(*width, *height);
     return true;
+}
+
+Status RTFPageFormatter::moveSpoolRight()
+{
+    return spool.nextPage();
+}
+
+Status RTFPageFormatter::moveSpoolToLevel(std::uint32_t level, bool create)
+{
+    if (const SpoolNode* node = spool.currentNode(); node && node->level() == level)
+        return Status::ok;
+    if (const Status s = flushBuffer(); s != Status::ok)
+        return s;
+    return spool.goToLevel(level, create);
+}
+
+Status RTFPageFormatter::moveSpoolDown()
+{
+    if (const Status s = flushBuffer(); s != Status::ok)
+        return s;
+    return spool.moveDown();
+}
+
+Status AnsiToWideAlloc(const char* text, WideArray& copy)
+{
+    if (copy)
+        return Status::badArgument;
+    if (!text)
+        return Status::badArgument;
+    auto failure = [] {
+        switch (GetLastError()) {
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_INSUFFICIENT_BUFFER:
+        case ERROR_INVALID_FLAGS:
+            return Status::badArgument;
+        case ERROR_NO_UNICODE_TRANSLATION:
+            return Status::notAvailable;
+        default:
+            return Status::failed;
+        }
+    };
+    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (length <= 0)
+        return failure();
+    WideArray converted(new (std::nothrow) wchar_t[static_cast<std::size_t>(length)]);
+    if (!converted)
+        return Status::outOfMemory;
+    if (MultiByteToWideChar(CP_ACP, 0, text, -1, converted.get(), length) <= 0)
+        return failure();
+    copy = std::move(converted);
+    return Status::ok;
+}
+
+std::uint32_t AnsiCodePageOfLocale(LCID locale)
+{
+    wchar_t text[16] = {};
+    if (!GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, text, 16))
+        return 0;
+    std::uint32_t codePage = 0;
+    for (const wchar_t* p = text; *p >= L'0' && *p <= L'9'; ++p)
+        codePage = codePage * 10 + static_cast<std::uint32_t>(*p - L'0');
+    if (codePage <= 1)
+        return codePage;
+    return IsValidCodePage(codePage) ? codePage : 0;
+}
+
+void RTFPageFormatter::setPictureMode(std::uint64_t mode)
+{
+    pictureMode = mode;
+}
+
+void RTFPageFormatter::getDocumentPageSize(std::uint32_t* height, std::uint32_t* width) const
+{
+    if (height)
+        *height = documentPageHeight;
+    if (width)
+        *width = documentPageWidth;
 }
 
 } // namespace qpe

@@ -191,34 +191,4 @@ const FormatterFontEntry* findFont(const std::vector<FormatterFontEntry>& fonts,
     return nullptr;
 }
 
-Status AnsiToWideAlloc(const char* text, WideArray& copy)
-{
-    if (copy)
-        return Status::badArgument;
-    if (!text)
-        return Status::badArgument;
-    auto failure = [] {
-        switch (GetLastError()) {
-        case ERROR_INVALID_PARAMETER:
-        case ERROR_INSUFFICIENT_BUFFER:
-        case ERROR_INVALID_FLAGS:
-            return Status::badArgument;
-        case ERROR_NO_UNICODE_TRANSLATION:
-            return Status::notAvailable;
-        default:
-            return Status::failed;
-        }
-    };
-    const int length = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (length <= 0)
-        return failure();
-    WideArray converted(new (std::nothrow) wchar_t[static_cast<std::size_t>(length)]);
-    if (!converted)
-        return Status::outOfMemory;
-    if (MultiByteToWideChar(CP_ACP, 0, text, -1, converted.get(), length) <= 0)
-        return failure();
-    copy = std::move(converted);
-    return Status::ok;
-}
-
 } // namespace qpe

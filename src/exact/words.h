@@ -133,8 +133,8 @@ Status writeDefaultTabs(RTFPageFormatter& out, Twips from, Twips frameWidth);
 // The registry entry of a face name, compared without regard to case, or null.
 const FormatterFontEntry* findFont(const std::vector<FormatterFontEntry>& fonts, const wchar_t* faceName);
 
-// A new wide copy of a narrow text in the system's ANSI code page; no export path needs one. A copy that already
-// holds a text is not overwritten.
+// A new wide copy of a narrow text in the system's ANSI code page; no export path needs one (unused_utilities.cpp).
+// A copy that already holds a text is not overwritten.
 Status AnsiToWideAlloc(const char* text, WideArray& copy);
 
 } // namespace qpe

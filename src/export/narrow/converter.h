@@ -125,6 +125,7 @@ private:
 
     HMODULE module_ = nullptr;
     std::uint32_t version_ = 0;
+    // Announced nowhere: only the creation variant with a second version sets it apart, and nothing calls that.
     std::uint32_t secondVersion_ = 0;
     WideEntryPoints calls_;
     JobSlot outer_;
