@@ -14,7 +14,7 @@ namespace qpe {
 
 // Creates or replaces the file and writes the block.
 WinError WriteWholeFile(const wchar_t* path, const void* data, std::uint64_t size);
-// Appends the block to a file that exists.
+// Appends the block to a file that exists. No export path calls it.
 WinError AppendWholeFile(const wchar_t* path, const void* data, std::uint32_t size);
 
 // A new copy; null for null.
@@ -25,7 +25,6 @@ wchar_t* TrimBlanks(wchar_t* text);
 // One value of root\subkey. A REG_SZ is true when it is "TRUE" or "YES" in any case, a REG_DWORD when not 0.
 WinError RegReadBool(HKEY root, const wchar_t* subkey, const wchar_t* name, BOOL* value);
 WinError RegReadDWORD(HKEY root, const wchar_t* subkey, const wchar_t* name, DWORD* value);
-WinError RegWriteDWORD(HKEY root, const wchar_t* subkey, const wchar_t* name, DWORD value);
 
 // "www." links get "http://" in front and bare e-mail addresses "mailto:"; other links are copied. An empty link
 // answers 0 and leaves result untouched.

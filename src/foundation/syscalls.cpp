@@ -4,6 +4,7 @@
 #include "foundation/syscalls.h"
 #include "foundation/narrow_name.h"
 #include "foundation/text.h"
+#include "foundation/unused_text.h"
 
 #include <commctrl.h>
 

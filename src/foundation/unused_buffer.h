@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // Growable blocks of characters or bytes that grow in fixed steps and never shrink.
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "foundation/bytes.h"
+#include "foundation/unused_bytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // A growable byte block with pattern search and replacement, and conversions of pixel and unit arrays.
 
 #include <cstddef>

@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // Growable arrays with a fixed growth step, a sorted variant searched by bisection, and a stack over an array.
 // Items are copied by their copy assignment; every new block holds default-constructed items.
 

@@ -1,4 +1,4 @@
-#include "foundation/dates.h"
+#include "foundation/unused_dates.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // Calendar dates and Julian day numbers, times of day and their differences.
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "foundation/dwordset.h"
+#include "foundation/unused_dwordset.h"
 
 #include <algorithm>
 #include <new>

@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // A small set of 32-bit values, newest first.
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "foundation/reslib.h"
+#include "foundation/unused_reslib.h"
 
 #include "foundation/owners.h"
-#include "foundation/strutil.h"
+#include "foundation/unused_strutil.h"
 
 #include <cwchar>
 #include <vector>

@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // A localised resource library beside the module.
 
 #include <cstddef>

@@ -1,4 +1,6 @@
-#include "foundation/strutil.h"
+// No export path calls these: string, path and unit helpers beside the live ones.
+
+#include "foundation/unused_strutil.h"
 
 #include "foundation/tempfile.h"
 
@@ -6,13 +8,10 @@
 #include <cstring>
 #include <cwchar>
 #include <string_view>
-#include <vector>
 
 namespace qpe {
 
 namespace {
-
-constexpr int kStringStep = 256;
 
 std::wstring_view afterDrive(std::wstring_view path)
 {
@@ -35,19 +34,6 @@ std::wstring tempFolder()
 }
 
 } // namespace
-
-std::wstring LoadResourceString(HINSTANCE instance, UINT id)
-{
-    // Grown until the string leaves a place free, which shows that it was not cut.
-    for (int size = kStringStep;; size += kStringStep) {
-        std::vector<wchar_t> text(static_cast<std::size_t>(size));
-        const int n = LoadStringW(instance, id, text.data(), size);
-        if (n <= 0)
-            return {};
-        if (n < size - 1)
-            return std::wstring(text.data(), static_cast<std::size_t>(n));
-    }
-}
 
 int CompareBstr(BSTR a, BSTR b)
 {

@@ -1,5 +1,5 @@
 #pragma once
-// String and path helpers that the export paths do not need.
+// No export path calls these: string, path and unit helpers.
 
 #include "foundation/text.h"
 
@@ -11,8 +11,6 @@
 
 namespace qpe {
 
-// A string resource of any length.
-std::wstring LoadResourceString(HINSTANCE instance, UINT id);
 // Compares two BSTRs byte by byte (a null BSTR is empty): negative, 0 or positive.
 int CompareBstr(BSTR a, BSTR b);
 // Shows the system's text of a Windows error in a message box captioned "Error".

@@ -29,12 +29,4 @@ WinError convertPixels(const void* src, std::size_t srcSize, void* dst, std::siz
 // Bytes of the bitmap that convertPixels makes; 0 when it would not fit in memory.
 std::size_t convertedSize(const DibLayout& layout, std::uint32_t bits);
 
-// A bitmap with a 12-byte core header as one with a 40-byte info header: the triples of the colour table become
-// quads, the rows are copied. 87 when `core` is not a sound core-header bitmap.
-WinError CoreDibToInfoDib(const CBlob& core, CBlob& info);
-
-// 2- and 4-byte fields of a little-endian file, described by a format string (see CDataFormatStringParser), into
-// host order. Nothing changes on a little-endian host. 87 for a format that does not parse or is longer than size.
-WinError FixByteOrder(void* data, std::size_t size, const char* format);
-
 } // namespace qpe

@@ -1,4 +1,4 @@
-#include "picture/bitmap_files.h"
+#include "picture/unused_bitmap_files.h"
 
 #include "foundation/dib.h"
 #include "foundation/guard.h"

@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // Bitmap routines beside the converter: colour tables, core headers, GDI bitmaps, BMP files and Windows metafiles.
 
 #include "foundation/status.h"

@@ -1,4 +1,4 @@
-#include "picture/bits.h"
+#include "picture/unused_bits.h"
 
 #include <algorithm>
 

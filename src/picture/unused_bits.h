@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // Small routines over bits and nibbles of pixel rows. Bits are counted from the most significant bit of the first
 // byte, as bitmap rows store them.
 

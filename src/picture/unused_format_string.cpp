@@ -1,4 +1,4 @@
-#include "picture/format_string.h"
+#include "picture/unused_format_string.h"
 
 namespace qpe {
 

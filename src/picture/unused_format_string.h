@@ -1,4 +1,5 @@
 #pragma once
+// No export path uses these.
 // Record layouts written as letters, one per field: B byte, W 2-byte word, D 4-byte double word, F 8-byte field. A
 // run of digits repeats the letter before it that many times in all: "BW3D" is one byte, three words, one double
 // word.

@@ -1,7 +1,7 @@
-#include "foundation/buffer.h"
-#include "foundation/containers.h"
-#include "foundation/dwordset.h"
 #include "foundation/map.h"
+#include "foundation/unused_buffer.h"
+#include "foundation/unused_containers.h"
+#include "foundation/unused_dwordset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "foundation/files.h"
+#include "foundation/unused_files.h"
 
 #include "scratch.h"
 

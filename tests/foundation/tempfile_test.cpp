@@ -1,4 +1,5 @@
 #include "foundation/tempfile.h"
+#include "foundation/unused_tempfile.h"
 
 #include "foundation/syscalls.h"
 

@@ -1,6 +1,7 @@
 #include "foundation/owners.h"
 #include "foundation/syscalls.h"
 #include "foundation/text.h"
+#include "foundation/unused_text.h"
 #include "test_seams.h"
 
 #include <gtest/gtest.h>

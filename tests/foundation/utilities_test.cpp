@@ -1,8 +1,9 @@
-#include "foundation/bytes.h"
-#include "foundation/dates.h"
 #include "foundation/owners.h"
-#include "foundation/reslib.h"
 #include "foundation/strutil.h"
+#include "foundation/unused_bytes.h"
+#include "foundation/unused_dates.h"
+#include "foundation/unused_reslib.h"
+#include "foundation/unused_strutil.h"
 #include "strings.h"
 #include "test_heap.h"
 

@@ -1,5 +1,6 @@
 #include "picture/converter.h"
 #include "picture/pixels.h"
+#include "picture/unused_pixels.h"
 #include "picture_support.h"
 
 #include <cstring>

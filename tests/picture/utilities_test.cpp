@@ -1,7 +1,7 @@
-#include "picture/bitmap_files.h"
-#include "picture/bits.h"
-#include "picture/format_string.h"
-#include "picture/pixels.h"
+#include "picture/unused_bitmap_files.h"
+#include "picture/unused_bits.h"
+#include "picture/unused_format_string.h"
+#include "picture/unused_pixels.h"
 #include "picture_support.h"
 
 #include "foundation/owners.h"
