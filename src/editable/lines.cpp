@@ -3,6 +3,8 @@
 
 #include "editable/exporter.h"
 
+#include "foundation/value_map.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -12,13 +14,11 @@ namespace qpe {
 
 namespace {
 
-// ILineElement::getAlignment
-enum class ElementAlignment : std::uint32_t
-{
-    center = 1,
-    left = 2,
-    right = 3,
-    decimal = 5,
+// The tab stop that an element's alignment, or the kind of one of its tabs, asks for; left for any other.
+constexpr ValueMapEntry<TabStopKind> kTabKinds[] = {
+    {QPE_ALIGN_CENTER, TabStopKind::center},
+    {QPE_ALIGN_RIGHT, TabStopKind::right},
+    {QPE_ALIGN_DECIMAL, TabStopKind::decimal},
 };
 
 // The furthest a tab stop may stand: the largest length.
@@ -51,16 +51,7 @@ bool hasPicture(ILine* line, std::uint32_t count)
 
 TabStopKind RTFEditableExporter::tabKindOf(std::uint32_t alignment)
 {
-    switch (static_cast<ElementAlignment>(alignment)) {
-    case ElementAlignment::center:
-        return TabStopKind::center;
-    case ElementAlignment::right:
-        return TabStopKind::right;
-    case ElementAlignment::decimal:
-        return TabStopKind::decimal;
-    default:
-        return TabStopKind::left;
-    }
+    return mapValue(kTabKinds, alignment, TabStopKind::left);
 }
 
 WinError RTFEditableExporter::writeArea(ILineArea* area, AreaStats* stats)
@@ -119,7 +110,7 @@ WinError RTFEditableExporter::writeLine(ILine* line, LineWriteInfo* info)
             continue;
         element->isPicture(&picture);
         const std::int64_t offset = left - leftMargin;
-        if (offset > 0 || (!picture && static_cast<ElementAlignment>(alignment) != ElementAlignment::left)) {
+        if (offset > 0 || (!picture && alignment != QPE_ALIGN_LEFT)) {
             if (const WinError e = noted(document.writePlainTab()); e != WinError::ok)
                 return e;
         }
@@ -273,14 +264,14 @@ WinError RTFEditableExporter::collectTabStops(ILine* line, TabStopArray& tabs)
         TabStopKind kind = TabStopKind::left;
         if (tabCount == 0) {
             kind = tabKindOf(alignment);
-            switch (static_cast<ElementAlignment>(alignment)) {
-            case ElementAlignment::center:
+            switch (alignment) {
+            case QPE_ALIGN_CENTER:
                 position += width / 2;
                 break;
-            case ElementAlignment::right:
+            case QPE_ALIGN_RIGHT:
                 position += width;
                 break;
-            case ElementAlignment::decimal:
+            case QPE_ALIGN_DECIMAL:
                 position += static_cast<std::int64_t>(static_cast<double>(width) * 0.75);
                 break;
             default:

@@ -27,13 +27,6 @@ constexpr double kTwipsPerPixel = 15.0;
 constexpr double kTwipsPerMillimetre = 56.6929;
 constexpr double kInchesPerMetre = 39.370078740157474;
 
-// IPageLine::getStyle: strokes in the low four bits, the dash in bits 16 to 19.
-constexpr std::uint32_t kStrokeSingle = 1;
-constexpr std::uint32_t kStrokeDouble = 2;
-constexpr std::uint32_t kStrokeTriple = 3;
-constexpr std::uint32_t kDashDash = 2;
-constexpr std::uint32_t kDashDot = 3;
-
 // A variable counts as set when it has a value that is not empty. The value is read into a buffer of its own size.
 std::wstring environmentValue(const wchar_t* name)
 {
@@ -94,16 +87,16 @@ std::uint64_t borderWord(IPageLine* side)
     if (FAILED(side->getWidth(&width)) || FAILED(side->getStyle(&style)))
         return 0;
     RTFBorderStyle kind = RTFBorderStyle::none;
-    switch (style & 0xF) {
-    case kStrokeSingle: {
-        const std::uint32_t dash = (style >> 16) & 0xF;
-        kind = dash == kDashDash  ? RTFBorderStyle::dash
-               : dash == kDashDot ? RTFBorderStyle::dot
-                                  : RTFBorderStyle::single;
+    switch (QPE_LINE_STYLE_STROKES(style)) {
+    case QPE_LINE_SINGLE: {
+        const std::uint32_t dash = QPE_LINE_STYLE_DASH(style);
+        kind = dash == QPE_DASH_DASH  ? RTFBorderStyle::dash
+               : dash == QPE_DASH_DOT ? RTFBorderStyle::dot
+                                      : RTFBorderStyle::single;
         break;
     }
-    case kStrokeDouble:
-    case kStrokeTriple:
+    case QPE_LINE_DOUBLE:
+    case QPE_LINE_TRIPLE:
         kind = RTFBorderStyle::doubled;
         break;
     default:

@@ -14,10 +14,6 @@ namespace qpe {
 namespace {
 
 constexpr COLORREF kWhite = 0x00FFFFFF;
-constexpr std::uint32_t kFontItalic = 0x1;
-constexpr std::uint32_t kFontUnderline = 0x10;
-constexpr std::uint32_t kFontStrike = 0x100;
-constexpr std::uint32_t kFontBold = 0x1000;
 constexpr std::uint32_t kBoldWeight = 700;
 // IPageObject::getHyperlinkType: a link whose hyphens are its own.
 constexpr std::uint32_t kHyperlinkTypeOriginal = 1;
@@ -116,15 +112,15 @@ WinError CTextElementProcessor::ApplyRunFormat()
     std::uint32_t style = 0;
     if (FAILED(font->getStyle(&style)))
         return WinError::ok;
-    bool bold = (style & kFontBold) != 0;
+    bool bold = (style & QPE_FONT_BOLD) != 0;
     std::uint32_t weight = 0;
     if (!bold && SUCCEEDED(font->getWeight(&weight)))
         bold = weight >= kBoldWeight;
     using Setter = WinError (CRTFTextFormatState::*)(bool);
-    const std::pair<Setter, bool> styles[] = {{&CRTFTextFormatState::setItalic, (style & kFontItalic) != 0},
+    const std::pair<Setter, bool> styles[] = {{&CRTFTextFormatState::setItalic, (style & QPE_FONT_ITALIC) != 0},
                                               {&CRTFTextFormatState::setBold, bold},
-                                              {&CRTFTextFormatState::setUnderline, (style & kFontUnderline) != 0},
-                                              {&CRTFTextFormatState::setStrike, (style & kFontStrike) != 0}};
+                                              {&CRTFTextFormatState::setUnderline, (style & QPE_FONT_UNDERLINE) != 0},
+                                              {&CRTFTextFormatState::setStrike, (style & QPE_FONT_STRIKE) != 0}};
     for (const auto& [set, on] : styles)
         if (const WinError e = (format.*set)(on); e != WinError::ok)
             return e;

@@ -77,25 +77,25 @@ Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine*
             return;
         }
         switch (strokes) {
-        case 1:
+        case QPE_LINE_SINGLE:
             switch (dashOf(style)) {
-            case 1:
+            case QPE_DASH_SOLID:
                 check(writeString("\\brdrs"));
                 break;
-            case 2:
+            case QPE_DASH_DASH:
                 check(writeString("\\brdrdash"));
                 break;
-            case 3:
+            case QPE_DASH_DOT:
                 check(writeString("\\brdrdashsm"));
                 break;
             default:
                 fail(Status::badArgument);
             }
             break;
-        case 2:
+        case QPE_LINE_DOUBLE:
             check(writeString("\\brdrdb"));
             break;
-        case 3:
+        case QPE_LINE_TRIPLE:
             check(writeString("\\brdrtriple"));
             break;
         default:

@@ -210,7 +210,7 @@ void RTFPageFormatter::setDocumentMargins(std::uint32_t left, std::uint32_t righ
 
 void RTFPageFormatter::releasePictureData()
 {
-    pictureKind = kPictureEmpty;
+    pictureKind = QPE_PICTURE_NONE;
     pictureData.reset();
     croppedDib.reset();
 }

@@ -38,23 +38,6 @@ enum class ShapeKind : std::uint32_t
     PictureFrame = 5,
 };
 
-// Object kinds of the page model.
-enum class ObjectKind : std::uint32_t
-{
-    Line = 1,
-    Box = 2,
-    Picture = 3,
-    Text = 4,
-    Grid = 5,
-    Field = 6,
-    SubPage = 7,
-    SingleRun = 8,
-    Group = 9,
-};
-
-constexpr std::uint32_t kPictureEmpty = 7;
-constexpr std::uint32_t kPictureDib = 4;
-
 struct FormatterFontEntry
 {
     std::uint32_t index;
@@ -388,7 +371,7 @@ protected:
     // The current picture.
     UniqueGlobal pictureData;
     UniqueGlobal croppedDib;
-    std::uint32_t pictureKind = kPictureEmpty;
+    std::uint32_t pictureKind = QPE_PICTURE_NONE;
     BITMAPINFOHEADER dibHeader{};
     Twips pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;
     Twips naturalWidth = 0, naturalHeight = 0;

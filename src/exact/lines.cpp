@@ -38,32 +38,17 @@ ShapeKind boxShape(Twips cornerWidth, Twips cornerHeight)
 
 // "lineDashing" and "lineStyle" of line and box outlines; -1 where the property is left out. These values are
 // not those of frame and picture outlines.
+constexpr ValueMapEntry<int> kLineDashings[] = {{QPE_DASH_SOLID, 0}, {QPE_DASH_DASH, 6}, {QPE_DASH_DOT, 1}};
+constexpr ValueMapEntry<int> kLineStyles[] = {{QPE_LINE_SINGLE, 0}, {QPE_LINE_DOUBLE, 1}, {QPE_LINE_TRIPLE, 4}};
+
 int dashingValue(std::uint32_t dash)
 {
-    switch (dash) {
-    case 1:
-        return 0; // solid
-    case 2:
-        return 6; // dash
-    case 3:
-        return 1; // dot
-    default:
-        return -1;
-    }
+    return mapValue(kLineDashings, dash, -1);
 }
 
 int styleValue(std::uint32_t strokes)
 {
-    switch (strokes) {
-    case 1:
-        return 0; // single
-    case 2:
-        return 1; // double
-    case 3:
-        return 4; // triple
-    default:
-        return -1;
-    }
+    return mapValue(kLineStyles, strokes, -1);
 }
 
 } // namespace

@@ -144,7 +144,7 @@ Status RTFPageFormatter::writePageContents(IPageContents* contents, Twips xOffse
         std::uint32_t drawings = 0;
         checkHr(contents->getDrawingObjectCount(&drawings));
         // Boxes first, then lines; other kinds among the drawing objects are not written.
-        for (const ObjectKind pass : {ObjectKind::Box, ObjectKind::Line}) {
+        for (const std::uint32_t pass : {QPE_OBJECT_BOX, QPE_OBJECT_LINE}) {
             for (std::uint32_t i = 0; i < drawings; ++i) {
                 ComPtr<IPageObject> object;
                 checkHr(contents->getDrawingObject(i, &object));
@@ -152,7 +152,7 @@ Status RTFPageFormatter::writePageContents(IPageContents* contents, Twips xOffse
                     continue;
                 std::uint32_t kind = 0;
                 checkHr(object->getKind(&kind));
-                if (kind != static_cast<std::uint32_t>(pass))
+                if (kind != pass)
                     continue;
                 checkHr(object->setPageContext(pageContext));
                 check(writeObject(object.Get(), xOffset, false));
@@ -227,32 +227,32 @@ Status RTFPageFormatter::writeObject(IPageObject* object, Twips xOffset, bool la
         std::uint32_t kind = 0;
         checkHr(object->getKind(&kind));
         check(selectHorizontalPage(object, &xOffset));
-        switch (static_cast<ObjectKind>(kind)) {
-        case ObjectKind::Line:
+        switch (kind) {
+        case QPE_OBJECT_LINE:
             check(writeLineObject(object, xOffset));
             break;
-        case ObjectKind::Box:
+        case QPE_OBJECT_BOX:
             check(writeBoxObject(object, xOffset));
             break;
-        case ObjectKind::Picture:
+        case QPE_OBJECT_PICTURE:
             check(writePictureObject(object, xOffset, lastChild));
             break;
-        case ObjectKind::Text:
+        case QPE_OBJECT_TEXT:
             check(writeTextObject(object, xOffset));
             break;
-        case ObjectKind::Grid:
+        case QPE_OBJECT_GRID:
             check(writeGridObject(object, xOffset));
             break;
-        case ObjectKind::Field:
+        case QPE_OBJECT_FIELD:
             check(writeFieldObject(object, xOffset));
             break;
-        case ObjectKind::SubPage:
+        case QPE_OBJECT_SUBPAGE:
             check(writeSubPageObject(object, xOffset));
             break;
-        case ObjectKind::SingleRun:
+        case QPE_OBJECT_SINGLE_RUN:
             check(writeSingleRunObject(object, xOffset));
             break;
-        case ObjectKind::Group:
+        case QPE_OBJECT_GROUP:
             check(writeGroupObject(object, xOffset));
             break;
         default:

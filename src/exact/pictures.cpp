@@ -298,14 +298,14 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
         if (pictureData)
             releasePictureData();
         // Whatever the picture holds, it is asked for as a bitmap.
-        pictureKind = kPictureDib;
+        pictureKind = QPE_PICTURE_DIB;
 
         UniqueSafeArray array;
         checkHr(picture->getData(QPE_PICTURE_DIB, array.put()));
         // A picture without bytes, or with an empty array of them, keeps an empty record: its frame is drawn
         // without a picture in it.
         if (!array) {
-            pictureKind = kPictureEmpty;
+            pictureKind = QPE_PICTURE_NONE;
             return;
         }
         void* bytes = nullptr;
@@ -321,7 +321,7 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
         checkHr(SafeArrayGetUBound(array.get(), 1, &upper));
         const std::int64_t count = static_cast<std::int64_t>(upper) - lower + 1;
         if (count <= 0 || elementSize == 0) {
-            pictureKind = kPictureEmpty;
+            pictureKind = QPE_PICTURE_NONE;
             return;
         }
         const auto size = static_cast<SIZE_T>(count) * elementSize;

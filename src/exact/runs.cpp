@@ -30,10 +30,10 @@ constexpr std::uint32_t kFallbackHalfPoints = 20;
 // The automatic colour, entry 0 of the colour table.
 constexpr const char* kAutomaticColor = "\\cf0 ";
 
-// Each field of the style word means "on" only when it holds exactly 1.
-bool styleField(std::uint32_t style, unsigned shift)
+// Each 4-bit field of the style word means "on" only when it holds exactly 1: the flag of that field.
+bool styleField(std::uint32_t style, std::uint32_t flag)
 {
-    return ((style >> shift) & 0x0Fu) == 1;
+    return (style & flag * 0xFu) == flag;
 }
 
 // The host's device context, when its record covers the field.
@@ -87,13 +87,13 @@ Status RTFPageFormatter::fontToLogFont(IPageFont* font, LOGFONTW* logFont)
             logFont->lfFaceName[LF_FACESIZE - 1] = L'\0';
         }
 
-        if (styleField(style, 0))
+        if (styleField(style, QPE_FONT_ITALIC))
             logFont->lfItalic = 1;
-        if (styleField(style, 4))
+        if (styleField(style, QPE_FONT_UNDERLINE))
             logFont->lfUnderline = 1;
-        if (styleField(style, 8))
+        if (styleField(style, QPE_FONT_STRIKE))
             logFont->lfStrikeOut = 1;
-        if (styleField(style, 12))
+        if (styleField(style, QPE_FONT_BOLD))
             logFont->lfWeight = kBoldWeight;
 
         checkHr(font->getWeight(&weight));

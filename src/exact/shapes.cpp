@@ -28,28 +28,17 @@ constexpr std::array<int, 6> kShapeTypes = {
 };
 
 // Values of "lineStyle" and "lineDashing" in frame and picture outlines; 0 where the property is left out.
+constexpr ValueMapEntry<int> kOutlineStyles[] = {{QPE_LINE_DOUBLE, 1}, {QPE_LINE_TRIPLE, 4}};
+constexpr ValueMapEntry<int> kOutlineDashes[] = {{QPE_DASH_DASH, 7}, {QPE_DASH_DOT, 6}};
+
 int outlineStyleValue(std::uint32_t strokes)
 {
-    switch (strokes) {
-    case 2:
-        return 1; // double
-    case 3:
-        return 4; // triple
-    default:
-        return 0;
-    }
+    return mapValue(kOutlineStyles, strokes, 0);
 }
 
 int outlineDashValue(std::uint32_t dash)
 {
-    switch (dash) {
-    case 2:
-        return 7; // dash
-    case 3:
-        return 6; // dot
-    default:
-        return 0;
-    }
+    return mapValue(kOutlineDashes, dash, 0);
 }
 
 struct SideValues
@@ -301,16 +290,16 @@ Status RTFPageFormatter::openObjectShape(IPageObject* object, Twips xOffset)
 
         std::uint32_t kind = 0;
         checkHr(object->getKind(&kind));
-        switch (static_cast<ObjectKind>(kind)) {
-        case ObjectKind::Line:
+        switch (kind) {
+        case QPE_OBJECT_LINE:
             // A line lies along one edge of its rectangle; a square one stands upright.
             if (width <= height)
                 check(writeShapeInstance(x, y, 0, height));
             else
                 check(writeShapeInstance(x, y, width, 0));
             break;
-        case ObjectKind::Picture:
-            if (pictureKind == kPictureEmpty || !pictureData) {
+        case QPE_OBJECT_PICTURE:
+            if (pictureKind == QPE_PICTURE_NONE || !pictureData) {
                 ComPtr<IPagePicture> picture;
                 checkHr(object->QueryInterface(IID_PPV_ARGS(&picture)));
                 check(preparePicture(object, picture.Get(), xOffset));

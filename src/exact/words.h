@@ -5,6 +5,7 @@
 #include "exact/formatter.h"
 
 #include "foundation/text.h"
+#include "foundation/value_map.h"
 
 #include <array>
 #include <charconv>
@@ -39,11 +40,11 @@ constexpr Twips clampTwips(std::int64_t value)
 // The stroke count and dash pattern of a line style word.
 constexpr std::uint32_t strokesOf(std::uint32_t style)
 {
-    return style & 0x0Fu;
+    return QPE_LINE_STYLE_STROKES(style);
 }
 constexpr std::uint32_t dashOf(std::uint32_t style)
 {
-    return (style >> 16) & 0x0Fu;
+    return QPE_LINE_STYLE_DASH(style);
 }
 
 Status writeFormatted(RTFPageFormatter& out, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
