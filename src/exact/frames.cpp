@@ -22,28 +22,24 @@ namespace {
 // RTF allows at most 75 twips for a border pen.
 constexpr std::uint32_t kWidestBorderPen = 75;
 
+// The words of a side's strokes: a single stroke's by its dash, more strokes' by their count.
+constexpr ValueMapEntry<const char*> kSingleStrokeWords[] = {
+    {QPE_DASH_SOLID, "\\brdrs"},
+    {QPE_DASH_DASH, "\\brdrdash"},
+    {QPE_DASH_DOT, "\\brdrdot"},
+};
+constexpr ValueMapEntry<const char*> kStrokeWords[] = {
+    {QPE_LINE_DOUBLE, "\\brdrdb"},
+    {QPE_LINE_TRIPLE, "\\brdrtriple"},
+};
+
 // The word of a side's strokes, or null when RTF has none for them.
 const char* borderLineWord(std::uint32_t style)
 {
-    switch (strokesOf(style)) {
-    case 1:
-        switch (dashOf(style)) {
-        case 1:
-            return "\\brdrs";
-        case 2:
-            return "\\brdrdash";
-        case 3:
-            return "\\brdrdot";
-        default:
-            return nullptr;
-        }
-    case 2:
-        return "\\brdrdb";
-    case 3:
-        return "\\brdrtriple";
-    default:
-        return nullptr;
-    }
+    const char* const none = nullptr;
+    if (strokesOf(style) == QPE_LINE_SINGLE)
+        return mapValue(kSingleStrokeWords, dashOf(style), none);
+    return mapValue(kStrokeWords, strokesOf(style), none);
 }
 
 bool drawsNothing(std::uint32_t style, std::uint32_t width, COLORREF color)
@@ -158,21 +154,10 @@ Status RTFPageFormatter::BorderLineThickness(IPageLine* line, Twips* thickness)
         checkHr(line->getWidth(&width));
         checkHr(line->getPitch(&pitch));
         const std::int64_t w = width, gap = static_cast<std::int64_t>(pitch) - width;
-        std::int64_t total = 0;
-        switch (strokesOf(style)) {
-        case 1:
-            total = w;
-            break;
-        case 2:
-            total = 2 * w + gap;
-            break;
-        case 3:
-            total = 3 * w + 2 * gap;
-            break;
-        default:
-            total = 0;
-            break;
-        }
+        // Each stroke is one pen wide with a gap between neighbours; there are at most three.
+        const std::int64_t strokes = strokesOf(style);
+        const std::int64_t total =
+            strokes >= QPE_LINE_SINGLE && strokes <= QPE_LINE_TRIPLE ? strokes * w + (strokes - 1) * gap : 0;
         if (thickness)
             *thickness = clampTwips(total);
     });
