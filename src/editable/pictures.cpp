@@ -262,7 +262,7 @@ enum class ScaleRule
 // PNG), the rule for its scale and the extension of its dump as fetched.
 struct PictureKind
 {
-    PagePictureType type;
+    std::uint32_t type; // IPagePicture::getPictureType
     RTFPictureFormat format;
     std::array<Conversion, 3> conversions;
     ScaleRule scale;
@@ -293,17 +293,17 @@ constexpr Conversion kDibToPng{RTFPictureFormat::png, L"png",
                                [](const ConversionCall& c) { return c.converter.dibToPng(c.fetched, c.converted); }};
 
 constexpr PictureKind kPictureKinds[] = {
-    {PagePictureType::wmf, RTFPictureFormat::wmf, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full, L"wmf"},
-    {PagePictureType::emf, RTFPictureFormat::emf, {kAsFetched, kEmfToJpeg, kEmfToPng}, ScaleRule::metafile, L"emf"},
-    {PagePictureType::dib, RTFPictureFormat::dib, {kDibToEmf, kDibToJpeg, kDibToPng}, ScaleRule::bitmap, L"bmp"},
-    {PagePictureType::jpeg, RTFPictureFormat::jpeg, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full, L"jpg"},
+    {QPE_PICTURE_WMF, RTFPictureFormat::wmf, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full, L"wmf"},
+    {QPE_PICTURE_EMF, RTFPictureFormat::emf, {kAsFetched, kEmfToJpeg, kEmfToPng}, ScaleRule::metafile, L"emf"},
+    {QPE_PICTURE_DIB, RTFPictureFormat::dib, {kDibToEmf, kDibToJpeg, kDibToPng}, ScaleRule::bitmap, L"bmp"},
+    {QPE_PICTURE_JPEG, RTFPictureFormat::jpeg, {kAsFetched, kAsFetched, kAsFetched}, ScaleRule::full, L"jpg"},
 };
 
 // The kind of a picture type that is fetched; null for any other type.
 const PictureKind* pictureKindOf(std::uint32_t type)
 {
     for (const PictureKind& kind : kPictureKinds)
-        if (static_cast<std::uint32_t>(kind.type) == type)
+        if (kind.type == type)
             return &kind;
     return nullptr;
 }
@@ -454,7 +454,7 @@ WinError CPictureHandler::placeConverted(Fetched& fetched, RTFPictureInfo& info)
     CBlob bytes;
     bytes.attachBorrowed(data, size);
 
-    const PictureConversion mode = kind.type == PagePictureType::dib ? dibConversion_ : emfConversion_;
+    const PictureConversion mode = kind.type == QPE_PICTURE_DIB ? dibConversion_ : emfConversion_;
     const Conversion& conversion = kind.conversions[conversionIndex(mode)];
     bool foundBitmap = false;
     BITMAPINFOHEADER foundHeader{};
@@ -500,7 +500,7 @@ void CPictureHandler::dumpFetched(const Fetched& fetched) const
     wchar_t path[MAX_PATH * 2] = {};
     WidePrintf(path, std::size(path), L"%simage_%lu.%s", dumpFolder_.c_str(), static_cast<unsigned long>(counter_),
                fetched.kind->dumpExtension);
-    if (static_cast<PagePictureType>(fetched.type) != PagePictureType::dib) {
+    if (fetched.type != QPE_PICTURE_DIB) {
         WriteWholeFile(path, data, size);
         return;
     }

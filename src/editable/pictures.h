@@ -17,15 +17,6 @@
 
 namespace qpe {
 
-// IPagePicture::getPictureType
-enum class PagePictureType : std::uint32_t
-{
-    wmf = 2,
-    emf = 3,
-    dib = 4,
-    jpeg = 5,
-};
-
 // What a picture of one type is turned into.
 enum class PictureConversion : std::uint32_t
 {
