@@ -1,5 +1,5 @@
 #pragma once
-// What the page-exact tests share: a host whose write callback collects the document, a formatter whose members the
+// What the page-exact tests share: a host whose write callback collects the document, a formatter whose state the
 // tests can see, and registry roots of the test's own.
 
 #include "exact/formatter.h"
@@ -51,7 +51,31 @@ struct CapturedOutput
     }
 };
 
-// A formatter whose state the tests read.
+// The parts of a formatter's own state that the tests read or set, since no public operation shows them: the
+// tables of the document head, the body buffer, the settings, the page's margins and the current picture.
+struct FormatterState
+{
+    std::vector<FormatterColorEntry>& colorList;
+    std::vector<FormatterFontEntry>& fontList;
+    std::vector<FormatterFontSizeEntry>& fontSizeList;
+    std::vector<Twips>& defaultTabs;
+    std::uint32_t& outputFill;
+    std::uint16_t& directColumn;
+    Twips& reduceFontSizeBy;
+    FormatterPlatform& platform;
+    bool& areaWidthOverride;
+    IPageContents*& currentContents;
+    std::uint32_t& pageWidth;
+    std::uint32_t& pageLeftMargin;
+    std::uint32_t& pageRightMargin;
+    UniqueGlobal& pictureData;
+    UniqueGlobal& croppedDib;
+    Twips& pictureX;
+    Twips& pictureWidth;
+    Twips& cropLeft;
+};
+
+// A formatter with a small body buffer, its state in view, and the body it wrote read back.
 class ProbeFormatter : public RTFPageFormatter
 {
 public:
@@ -59,28 +83,31 @@ public:
         : RTFPageFormatter(initInfo, 0x409, 0x409, capacity)
     {}
 
-    using RTFPageFormatter::areaWidth;
-    using RTFPageFormatter::areaWidthOverride;
-    using RTFPageFormatter::colorList;
-    using RTFPageFormatter::currentContents;
-    using RTFPageFormatter::defaultTabs;
-    using RTFPageFormatter::directColumn;
-    using RTFPageFormatter::fontList;
-    using RTFPageFormatter::fontSizeList;
-    using RTFPageFormatter::outputFill;
-    using RTFPageFormatter::pageHeight;
-    using RTFPageFormatter::pageIndex;
-    using RTFPageFormatter::pageWidth;
-    using RTFPageFormatter::reduceFontSizeBy;
-    using RTFPageFormatter::sectionWidth;
-    using RTFPageFormatter::spool;
+    FormatterState state{.colorList = colorList,
+                         .fontList = fontList,
+                         .fontSizeList = fontSizeList,
+                         .defaultTabs = defaultTabs,
+                         .outputFill = outputFill,
+                         .directColumn = directColumn,
+                         .reduceFontSizeBy = reduceFontSizeBy,
+                         .platform = platform,
+                         .areaWidthOverride = areaWidthOverride,
+                         .currentContents = currentContents,
+                         .pageWidth = pageWidth,
+                         .pageLeftMargin = pageLeftMargin,
+                         .pageRightMargin = pageRightMargin,
+                         .pictureData = pictureData,
+                         .croppedDib = croppedDib,
+                         .pictureX = pictureX,
+                         .pictureWidth = pictureWidth,
+                         .cropLeft = cropLeft};
 
     // The body as the host would get it, without the document head.
     std::string body()
     {
         flushBuffer();
         CapturedOutput out;
-        spool.copyToOutput(&out.job, /*reinit=*/true, nullptr, 0);
+        getSpool().copyToOutput(&out.job, /*reinit=*/true, nullptr, 0);
         return out.bytes;
     }
 };

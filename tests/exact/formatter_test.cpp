@@ -18,11 +18,11 @@ TEST(FormatterSetup, DefaultTabsEveryHalfInchAndNoSettings)
     RegistrySandbox registry;
     ProbeFormatter f;
     ASSERT_EQ(f.initialize(), Status::ok);
-    ASSERT_EQ(f.defaultTabs.size(), 256u);
-    EXPECT_EQ(f.defaultTabs.front(), 360);
-    EXPECT_EQ(f.defaultTabs.back(), 92160);
-    EXPECT_EQ(f.reduceFontSizeBy, 10);
-    EXPECT_NE(f.spool.currentNode(), nullptr);
+    ASSERT_EQ(f.state.defaultTabs.size(), 256u);
+    EXPECT_EQ(f.state.defaultTabs.front(), 360);
+    EXPECT_EQ(f.state.defaultTabs.back(), 92160);
+    EXPECT_EQ(f.state.reduceFontSizeBy, 10);
+    EXPECT_NE(f.getSpool().currentNode(), nullptr);
 }
 
 TEST(FormatterSetup, ReduceFontSizeByIsReadInPoints)
@@ -50,7 +50,7 @@ TEST(FormatterSetup, ReduceFontSizeByIsReadInPoints)
         registry.setString(HKEY_CURRENT_USER, L"ReduceFontSizeBy", c.text);
         ProbeFormatter f;
         ASSERT_EQ(f.initialize(), Status::ok);
-        EXPECT_EQ(f.reduceFontSizeBy, c.expected) << testing::PrintToString(std::wstring(c.text));
+        EXPECT_EQ(f.state.reduceFontSizeBy, c.expected) << testing::PrintToString(std::wstring(c.text));
     }
 }
 
@@ -61,7 +61,7 @@ TEST(FormatterSetup, MachineSettingHidesUserSetting)
     registry.setString(HKEY_CURRENT_USER, L"ReduceFontSizeBy", L"3");
     ProbeFormatter f;
     ASSERT_EQ(f.initialize(), Status::ok);
-    EXPECT_EQ(f.reduceFontSizeBy, 40);
+    EXPECT_EQ(f.state.reduceFontSizeBy, 40);
 }
 
 // The settings' values of every byte count from 0 to 9, texts without their terminator among them. The blocks the
@@ -86,7 +86,7 @@ TEST(FormatterSetup, SettingsOfEveryByteCountAreReadWithinTheirBytes)
         const GuardedBlocks guarded;
         ProbeFormatter f;
         ASSERT_EQ(f.initialize(), Status::ok);
-        EXPECT_EQ(f.reduceFontSizeBy, c.expected) << "type " << c.type << ", " << c.size << " bytes";
+        EXPECT_EQ(f.state.reduceFontSizeBy, c.expected) << "type " << c.type << ", " << c.size << " bytes";
     }
 
     // A number is read in four bytes: a shorter DWORD gives the bytes it has, and a longer value fails with more
@@ -128,9 +128,9 @@ TEST_F(BodyChannel, FullBufferIsFlushedBeforeTheWriteThatWouldOverflowIt)
 {
     const std::string waiting(16380, 'a');
     ASSERT_EQ(f.writeBytes(waiting.data(), 16380), Status::ok);
-    EXPECT_EQ(f.outputFill, 16380u);
+    EXPECT_EQ(f.state.outputFill, 16380u);
     ASSERT_EQ(f.writeBytes("0123456789", 10), Status::ok);
-    EXPECT_EQ(f.outputFill, 10u);
+    EXPECT_EQ(f.state.outputFill, 10u);
     EXPECT_EQ(f.body(), waiting + "0123456789");
 }
 
@@ -139,7 +139,7 @@ TEST_F(BodyChannel, WriteLargerThanTheBufferGoesStraightToTheNode)
     ASSERT_EQ(f.writeString("head"), Status::ok);
     const std::string large(20000, 'b');
     ASSERT_EQ(f.writeBytes(large.data(), 20000), Status::ok);
-    EXPECT_EQ(f.outputFill, 0u);
+    EXPECT_EQ(f.state.outputFill, 0u);
     EXPECT_EQ(f.body(), "head" + large);
 }
 
@@ -150,7 +150,7 @@ TEST_F(BodyChannel, HexInPassesOfHalfTheBuffer)
         data[i] = static_cast<std::uint8_t>(i * 7);
     ASSERT_EQ(f.writeString("x"), Status::ok);
     ASSERT_EQ(f.writeHexBytes(data.data(), 0), Status::ok);
-    EXPECT_EQ(f.outputFill, 0u);
+    EXPECT_EQ(f.state.outputFill, 0u);
     ASSERT_EQ(f.writeHexBytes(data.data(), 20000), Status::ok);
     std::string expected = "x";
     for (std::uint8_t b : data) {
@@ -200,7 +200,7 @@ TEST_F(BodyChannel, AnsiTextIsWrittenUnescaped)
 TEST_F(BodyChannel, FailedFlushIsReportedAndFailsTheDocument)
 {
     // A node whose file cannot be made: its unique name is taken by a folder.
-    SpoolNode* node = f.spool.currentNode();
+    SpoolNode* node = f.getSpool().currentNode();
     ASSERT_EQ(node->open(), Status::ok);
     const std::string path = node->path();
     node->close();
@@ -263,7 +263,7 @@ TEST_F(DirectChannel, LineBreakFollowsThePieceThatPassesColumn128)
     EXPECT_EQ(out.bytes, std::string(128, 'a'));
     ASSERT_EQ(f.writeDirect(L"b", 1), Status::ok);
     EXPECT_EQ(out.bytes, std::string(128, 'a') + "b\r\n");
-    EXPECT_EQ(f.directColumn, 0u);
+    EXPECT_EQ(f.state.directColumn, 0u);
 
     out.bytes.clear();
     const std::wstring piece129(129, L'c');

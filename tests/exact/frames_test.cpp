@@ -132,7 +132,7 @@ TEST_F(FrameWriter, BordersCarryTheShadowOnRightAndBottomAndSkipASideWithoutWord
 TEST(FrameWriterOutput, AFailedBorderWriteReachesTheCaller)
 {
     RegistrySandbox registry;
-    WriterFormatter unready; // never initialised, so it has nowhere to write
+    ProbeFormatter unready; // never initialised, so it has nowhere to write
     auto side = makeFake<FakeLine>(RGB(255, 0, 0), 15, kSingleSolid);
     auto format = formatWithSides({side, nullptr, nullptr, nullptr});
     EXPECT_NE(unready.writeFrameBorders(format.Get()), Status::ok);
@@ -145,7 +145,7 @@ protected:
     std::string linked(const wchar_t* url)
     {
         UniqueBstr link(SysAllocString(url));
-        WriterFormatter f;
+        ProbeFormatter f;
         EXPECT_EQ(f.initialize(), Status::ok);
         EXPECT_EQ(f.beginHyperlink(link.get()), Status::ok);
         EXPECT_EQ(f.endHyperlink(link.get()), Status::ok);

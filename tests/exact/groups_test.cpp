@@ -60,8 +60,8 @@ TEST_F(Groups, SubPageBackgroundsTakeItsWidth)
 {
     ASSERT_EQ(format(page(subPage(500, 4000, field(600)))), Status::ok);
     EXPECT_EQ(nodes()[0][0], background(0, 12240) + rect(0, 2000, 4000, 500, 255) + "[F600@0]");
-    EXPECT_FALSE(f.areaWidthOverride);
-    EXPECT_EQ(f.currentContents, nullptr);
+    EXPECT_FALSE(f.state.areaWidthOverride);
+    EXPECT_EQ(f.state.currentContents, nullptr);
 }
 
 TEST_F(Groups, SubPageFrameComesFromItsFormat)

@@ -9,11 +9,6 @@ namespace {
 
 using LineWriter = WriterTest;
 
-std::string prop(const std::string& name, const std::string& value)
-{
-    return "{\\sp{\\sn " + name + "}{\\sv " + value + "}}";
-}
-
 // Lines and boxes write the single solid defaults, and dash and dot with other values than frame outlines.
 TEST_F(LineWriter, OutlinePropertiesOfLinesAndBoxes)
 {

@@ -43,7 +43,7 @@ protected:
     RegistrySandbox registry;
     QPEFormatInitInfo init{};
     ComPtr<IExactModeller> modeller;
-    WriterFormatter f{&init};
+    ProbeFormatter f{&init};
     CapturedOutput out;
 };
 

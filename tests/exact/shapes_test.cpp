@@ -10,11 +10,6 @@ namespace {
 
 using ShapeWriter = WriterTest;
 
-std::string prop(const std::string& name, const std::string& value)
-{
-    return "{\\sp{\\sn " + name + "}{\\sv " + value + "}}";
-}
-
 TEST_F(ShapeWriter, InstanceHeadGivesRightAndBottomThenTheAnchoring)
 {
     ASSERT_EQ(out.beginShape(), Status::ok);
@@ -60,7 +55,7 @@ TEST_F(ShapeWriter, OutlineStyleLeavesOutTheSingleSolidDefaults)
         {0x10004, ""},
     };
     for (const Case& c : cases) {
-        WriterFormatter f;
+        ProbeFormatter f;
         ASSERT_EQ(f.initialize(), Status::ok);
         ASSERT_EQ(f.writeLineStyle(c.style), Status::ok);
         EXPECT_EQ(f.body(), c.words) << std::hex << c.style;

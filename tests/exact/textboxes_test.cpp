@@ -9,11 +9,6 @@ namespace {
 
 using TextBoxWriter = WriterTest;
 
-std::string prop(const std::string& name, const std::string& value)
-{
-    return "{\\sp{\\sn " + name + "}{\\sv " + value + "}}";
-}
-
 std::string run(const std::string& text, bool endsParagraph = true)
 {
     return "{\\ltrch\\f0 \\kerning2 \\dbch \\af0 \\hich \\af0 \\loch \\af0 \\b0\\i0\\ul0\\strike0\\fs19 \\cf1 " + text +

@@ -85,10 +85,10 @@ protected:
     std::vector<std::vector<std::string>> nodes()
     {
         f.flushBuffer();
-        if (SpoolNode* current = f.spool.currentNode())
+        if (SpoolNode* current = f.getSpool().currentNode())
             current->close();
         std::vector<std::vector<std::string>> columns;
-        for (SpoolNode* page = f.spool.head(); page; page = page->right()) {
+        for (SpoolNode* page = f.getSpool().head(); page; page = page->right()) {
             columns.emplace_back();
             for (SpoolNode* node = page; node; node = node->down())
                 columns.back().push_back(node->created() ? readFile(node->path()) : "");

@@ -1,6 +1,6 @@
 #pragma once
-// A formatter ready to write one object's words, with the members the object writers use in view, and the body it
-// wrote read back.
+// A formatter ready to write one object's words, the page model's objects to give it, and the body it wrote read
+// back.
 
 #include "exact_fixtures.h"
 
@@ -16,25 +16,6 @@
 #include <string>
 
 namespace qpe::test {
-
-class WriterFormatter : public ProbeFormatter
-{
-public:
-    using ProbeFormatter::ProbeFormatter;
-    using RTFPageFormatter::cropLeft;
-    using RTFPageFormatter::croppedDib;
-    using RTFPageFormatter::cropRight;
-    using RTFPageFormatter::jobInfo;
-    using RTFPageFormatter::naturalWidth;
-    using RTFPageFormatter::pageLeftMargin;
-    using RTFPageFormatter::pageRightMargin;
-    using RTFPageFormatter::pictureData;
-    using RTFPageFormatter::pictureHeight;
-    using RTFPageFormatter::pictureKind;
-    using RTFPageFormatter::pictureWidth;
-    using RTFPageFormatter::pictureX;
-    using RTFPageFormatter::platform;
-};
 
 // One page loaded into the exact modeller, and the objects of its areas and its drawings.
 class LoadedPage
@@ -74,6 +55,12 @@ private:
     Microsoft::WRL::ComPtr<IPageContents> contents_;
 };
 
+// One shape property as the shape writers write it.
+inline std::string prop(const std::string& name, const std::string& value)
+{
+    return "{\\sp{\\sn " + name + "}{\\sv " + value + "}}";
+}
+
 // A page of the default letter size and margins whose one body area holds the given objects.
 inline std::string pageWith(const std::string& objects)
 {
@@ -87,7 +74,7 @@ protected:
 
     ComInit com;
     RegistrySandbox registry;
-    WriterFormatter out;
+    ProbeFormatter out;
 };
 
 } // namespace qpe::test
