@@ -2,11 +2,11 @@
 
 #include "exact_fixtures.h"
 #include "export/base/options.h"
+#include "guarded_memory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
 namespace qpe::test {
@@ -85,48 +85,14 @@ TEST(ExactExporter, OptionsRecordSetsTheRange)
     }
 }
 
-// Pages of their own for an options record: the record ends right before a page that may not be touched, and its
-// own page can be made read-only.
-class RecordPages
-{
-public:
-    RecordPages()
-    {
-        SYSTEM_INFO system{};
-        GetSystemInfo(&system);
-        page_ = system.dwPageSize;
-        base_ = static_cast<BYTE*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD previous = 0;
-        VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &previous);
-    }
-    ~RecordPages() { VirtualFree(base_, 0, MEM_RELEASE); }
-    RecordPages(const RecordPages&) = delete;
-    RecordPages& operator=(const RecordPages&) = delete;
-
-    // The first `size` bytes of the record, at the end of the first page.
-    void* place(const QPERTFOptions& options, std::size_t size)
-    {
-        BYTE* at = base_ + page_ - size;
-        std::memcpy(at, &options, size);
-        return at;
-    }
-    void makeReadOnly()
-    {
-        DWORD previous = 0;
-        VirtualProtect(base_, page_, PAGE_READONLY, &previous);
-    }
-
-private:
-    std::size_t page_ = 0;
-    BYTE* base_ = nullptr;
-};
-
 TEST(ExactExporter, TheHostsRecordIsTakenAtVersionOneAndMustBeWritable)
 {
     const QPEFormatInitInfo init = initRecord(sizeof(QPEFormatInitInfo), 1);
+    // Each record ends right before a page that may not be touched.
     {
-        RecordPages pages;
-        auto* record = static_cast<QPERTFOptions*>(pages.place(rangeOptions(3, 1, 2, 4), sizeof(QPERTFOptions)));
+        const QPERTFOptions options = rangeOptions(3, 1, 2, 4);
+        const test::GuardedCopy pages(&options, sizeof options);
+        auto* record = reinterpret_cast<QPERTFOptions*>(pages.data());
         auto exporter = exporterFor(&init);
         EXPECT_EQ(exporter->initFormat(record, nullptr), Status::ok);
         EXPECT_EQ(record->version, 1) << "the host's record keeps a version above 1";
@@ -134,8 +100,9 @@ TEST(ExactExporter, TheHostsRecordIsTakenAtVersionOneAndMustBeWritable)
         EXPECT_EQ(needed(*exporter, 3), 1u);
     }
     {
-        RecordPages pages;
-        void* record = pages.place(rangeOptions(1, 1, 2, 4), sizeof(QPERTFOptions));
+        const QPERTFOptions options = rangeOptions(1, 1, 2, 4);
+        test::GuardedCopy pages(&options, sizeof options);
+        void* record = pages.data();
         pages.makeReadOnly();
         auto exporter = exporterFor(&init);
         EXPECT_EQ(exporter->initFormat(record, nullptr), Status::badArgument) << "a read-only record was taken";
@@ -143,8 +110,9 @@ TEST(ExactExporter, TheHostsRecordIsTakenAtVersionOneAndMustBeWritable)
     }
     {
         // Writable, but only 20 of its 24 bytes can be read.
-        RecordPages pages;
-        void* record = pages.place(rangeOptions(1, 1, 2, 4), 20);
+        const QPERTFOptions options = rangeOptions(1, 1, 2, 4);
+        const test::GuardedCopy pages(&options, 20);
+        void* record = pages.data();
         auto exporter = exporterFor(&init);
         EXPECT_EQ(exporter->initFormat(record, nullptr), Status::badArgument);
     }

@@ -1,5 +1,7 @@
 #include "export/base/options.h"
 
+#include "guarded_memory.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -7,45 +9,15 @@
 namespace qpe {
 namespace {
 
-// One committed page whose protection a test chooses, followed by a page that cannot be touched.
-class ProtectedPage
-{
-public:
-    ProtectedPage()
-    {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        page_ = info.dwPageSize;
-        base_ = static_cast<std::byte*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        protect(base_ + page_, PAGE_NOACCESS);
-    }
-    ~ProtectedPage() { VirtualFree(base_, 0, MEM_RELEASE); }
-    ProtectedPage(const ProtectedPage&) = delete;
-    ProtectedPage& operator=(const ProtectedPage&) = delete;
-
-    // The last `size` bytes before the no-access page.
-    std::byte* tail(std::size_t size) { return base_ + page_ - size; }
-    void makeReadOnly() { protect(base_, PAGE_READONLY); }
-
-private:
-    void protect(std::byte* at, DWORD protection)
-    {
-        DWORD old = 0;
-        VirtualProtect(at, page_, protection, &old);
-    }
-    std::size_t page_ = 0;
-    std::byte* base_ = nullptr;
-};
-
 TEST(OptionsRecords, AccessibilityFollowsTheMemoryNotAProbe)
 {
-    ProtectedPage memory;
-    EXPECT_TRUE(IsAccessibleRecord(memory.tail(24), 24, true));
-    EXPECT_FALSE(IsAccessibleRecord(memory.tail(24), 25, false)); // one byte into the no-access page
+    test::GuardedCopy memory(24);
+    EXPECT_TRUE(IsAccessibleRecord(memory.data(), 24, true));
+    EXPECT_FALSE(IsAccessibleRecord(memory.data(), 25, false)); // one byte into the no-access page
     EXPECT_FALSE(IsAccessibleRecord(nullptr, 24, false));
     memory.makeReadOnly();
-    EXPECT_TRUE(IsAccessibleRecord(memory.tail(24), 24, false));
-    EXPECT_FALSE(IsAccessibleRecord(memory.tail(24), 24, true));
+    EXPECT_TRUE(IsAccessibleRecord(memory.data(), 24, false));
+    EXPECT_FALSE(IsAccessibleRecord(memory.data(), 24, true));
 }
 
 TEST(OptionsRecords, PageExactVersionIsCheckedAndLowered)
@@ -57,8 +29,8 @@ TEST(OptionsRecords, PageExactVersionIsCheckedAndLowered)
     EXPECT_FALSE(NormalizeRTFOptionsVersion(record));
     EXPECT_FALSE(NormalizeRTFOptionsVersion(nullptr));
 
-    ProtectedPage memory;
-    auto* readOnly = reinterpret_cast<std::uint16_t*>(memory.tail(24));
+    test::GuardedCopy memory(24);
+    auto* readOnly = reinterpret_cast<std::uint16_t*>(memory.data());
     readOnly[0] = 2;
     memory.makeReadOnly();
     EXPECT_FALSE(NormalizeRTFOptionsVersion(readOnly));

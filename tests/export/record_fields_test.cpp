@@ -1,8 +1,11 @@
 #include "foundation/record_fields.h"
 
+#include "guarded_memory.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 #include <qpe/records.h>
+#include <string>
 #include <vector>
 #include <windows.h>
 
@@ -14,34 +17,25 @@ namespace {
 class GuardedRecord
 {
 public:
-    static constexpr std::byte kCovered{0xAB};
-    static constexpr std::byte kPoison{0xCD};
+    static constexpr char kCovered = '\xAB';
+    static constexpr char kPoison = '\xCD';
 
-    explicit GuardedRecord(std::size_t size)
-    {
-        SYSTEM_INFO info;
-        GetSystemInfo(&info);
-        page_ = info.dwPageSize;
-        base_ = static_cast<std::byte*>(VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old = 0;
-        VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
-        const std::size_t room = (size + 7) & ~std::size_t{7};
-        record_ = base_ + page_ - room;
-        std::memset(record_, static_cast<int>(kPoison), room);
-        std::memset(record_, static_cast<int>(kCovered), size);
-        const auto size16 = static_cast<std::uint16_t>(size);
-        std::memcpy(record_, &size16, sizeof(size16));
-    }
-    ~GuardedRecord() { VirtualFree(base_, 0, MEM_RELEASE); }
-    GuardedRecord(const GuardedRecord&) = delete;
-    GuardedRecord& operator=(const GuardedRecord&) = delete;
+    explicit GuardedRecord(std::size_t size) : memory_(bytesOf(size).data(), roomFor(size)) {}
 
-    const QPEFormatInitInfo* info() const { return reinterpret_cast<const QPEFormatInitInfo*>(record_); }
+    const QPEFormatInitInfo* info() const { return reinterpret_cast<const QPEFormatInitInfo*>(memory_.data()); }
 
 private:
-    std::size_t page_ = 0;
-    std::byte* base_ = nullptr;
-    std::byte* record_ = nullptr;
+    static std::size_t roomFor(std::size_t size) { return (size + 7) & ~std::size_t{7}; }
+    static std::string bytesOf(std::size_t size)
+    {
+        std::string bytes(size, kCovered);
+        bytes.resize(roomFor(size), kPoison);
+        const auto size16 = static_cast<std::uint16_t>(size);
+        std::memcpy(bytes.data(), &size16, sizeof(size16));
+        return bytes;
+    }
+
+    test::GuardedCopy memory_;
 };
 
 struct LocaleCase

@@ -1,5 +1,7 @@
 #include "foundation/dib.h"
 
+#include "guarded_memory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -157,20 +159,11 @@ TEST(DibLayout, RefusesWhatDoesNotFit)
 
 TEST(DibLayout, HeaderCutShortBeforeANoAccessPageIsNotRead)
 {
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const std::size_t page = system.dwPageSize;
-    auto* base = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    ASSERT_NE(base, nullptr);
-    DWORD old;
-    ASSERT_TRUE(VirtualProtect(base + page, page, PAGE_NOACCESS, &old));
     // Only the size field of a 40-byte header is there; the page behind it cannot be read.
-    auto* block = base + page - 4;
     const std::uint32_t size = 40;
-    std::memcpy(block, &size, 4);
+    const qpe::test::GuardedCopy block(&size, sizeof size);
     DibLayout layout;
-    EXPECT_EQ(checkDib(block, 4, layout), WinError::invalidParameter);
-    VirtualFree(base, 0, MEM_RELEASE);
+    EXPECT_EQ(checkDib(block.data(), block.size(), layout), WinError::invalidParameter);
 }
 
 TEST(DibLayout, StretchRecordKeepsItsBitmapInsideItself)

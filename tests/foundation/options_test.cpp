@@ -1,5 +1,7 @@
 #include "foundation/options.h"
 
+#include "guarded_memory.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -200,13 +202,6 @@ TEST(OptionsMap, TypedValues)
 TEST(OptionsText, ReadsNothingPastTheGivenLength)
 {
     // The text ends right before a page that may not be read.
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const std::size_t page = system.dwPageSize;
-    auto* block = static_cast<char*>(VirtualAlloc(nullptr, 2 * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    ASSERT_NE(block, nullptr);
-    DWORD previous = 0;
-    ASSERT_TRUE(VirtualProtect(block + page, page, PAGE_NOACCESS, &previous));
     struct Case
     {
         const char* text;
@@ -214,12 +209,9 @@ TEST(OptionsText, ReadsNothingPastTheGivenLength)
     };
     const Case cases[] = {{"a=1\nb=2", true}, {"a=1\nb=\\", true}, {"a=1\nb=\\u00", false}, {"a=1\n  ", true}};
     for (const auto& c : cases) {
-        const std::size_t length = std::strlen(c.text);
-        char* text = block + page - length;
-        std::memcpy(text, c.text, length);
+        const qpe::test::GuardedCopy text(c.text, std::strlen(c.text));
         COptionsMap map;
-        EXPECT_EQ(map.parseText(text, length), c.result) << c.text;
+        EXPECT_EQ(map.parseText(reinterpret_cast<const char*>(text.data()), text.size()), c.result) << c.text;
         EXPECT_STREQ(map.getString(L"a"), L"1");
     }
-    VirtualFree(block, 0, MEM_RELEASE);
 }

@@ -1,8 +1,8 @@
 // The bridge over wide exports found by name: here those of the test program, which record what reaches them.
 
-#include "allocations.h"
 #include "fake_wide_module.h"
 #include "guarded_memory.h"
+#include "test_heap.h"
 
 #include "export/narrow/converter.h"
 

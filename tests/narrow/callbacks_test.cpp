@@ -1,8 +1,8 @@
 // Every entry of the wide job record that the bridge builds, called as an exporter would call it, against the narrow
 // callbacks of a host.
 
-#include "allocations.h"
 #include "import_patch.h"
+#include "test_heap.h"
 
 #include "export/narrow/converter.h"
 

@@ -1,7 +1,7 @@
 // Narrow host records become wide ones by the rules of their descriptions, and every wide record is released whole.
 
-#include "allocations.h"
 #include "guarded_memory.h"
+#include "test_heap.h"
 
 #include "export/narrow/blocks.h"
 #include "export/narrow/conversion.h"

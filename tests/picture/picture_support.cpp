@@ -333,30 +333,10 @@ Image playWinMetafile(const std::vector<std::uint8_t>& wmf, int width, int heigh
     return canvas.image();
 }
 
-GuardedBlock::GuardedBlock(const std::vector<std::uint8_t>& bytes) : size_(bytes.size())
-{
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const std::size_t page = system.dwPageSize;
-    const std::size_t pages = (size_ + page - 1) / page + 1;
-    base_ = static_cast<std::uint8_t*>(VirtualAlloc(nullptr, pages * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    if (!base_)
-        throw std::bad_alloc();
-    DWORD old;
-    VirtualProtect(base_ + (pages - 1) * page, page, PAGE_NOACCESS, &old);
-    data_ = base_ + (pages - 1) * page - size_;
-    std::memcpy(data_, bytes.data(), size_);
-}
-
-GuardedBlock::~GuardedBlock()
-{
-    VirtualFree(base_, 0, MEM_RELEASE);
-}
-
 CBlob GuardedBlock::blob() const
 {
     CBlob blob;
-    blob.attachBorrowed(data_, size_);
+    blob.attachBorrowed(data(), size());
     return blob;
 }
 

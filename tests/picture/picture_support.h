@@ -2,6 +2,7 @@
 // Bitmaps with a known picture for the picture tests, readers of what the converter makes, and blocks that end at a
 // page that cannot be read.
 
+#include "guarded_memory.h"
 #include "picture/blob.h"
 
 #include <cstdint>
@@ -94,22 +95,12 @@ Image playMetafile(const CBlob& emf, int width, int height);
 // Plays a Windows metafile recorded in device pixels into a white canvas of width × height pixels.
 Image playWinMetafile(const std::vector<std::uint8_t>& wmf, int width, int height);
 
-// Bytes copied so that they end where an inaccessible page begins: a read past the end faults.
-class GuardedBlock
+// Bytes copied so that they end where an inaccessible page begins, and a blob that borrows them.
+class GuardedBlock : public GuardedCopy
 {
 public:
-    explicit GuardedBlock(const std::vector<std::uint8_t>& bytes);
-    GuardedBlock(const GuardedBlock&) = delete;
-    GuardedBlock& operator=(const GuardedBlock&) = delete;
-    ~GuardedBlock();
-    const std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
+    explicit GuardedBlock(const std::vector<std::uint8_t>& bytes) : GuardedCopy(bytes.data(), bytes.size()) {}
     CBlob blob() const;
-
-private:
-    std::uint8_t* base_ = nullptr;
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
 };
 
 } // namespace qpe::test

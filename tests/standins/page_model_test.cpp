@@ -2,6 +2,8 @@
 
 #include "walk.h"
 
+#include "guarded_memory.h"
+
 #include <gmock/gmock.h>
 
 #include "foundation/owners.h"
@@ -640,25 +642,16 @@ TEST_F(PageModelTest, EveryPrefixOfAPageIsRefusedWithoutReadingPastIt)
     const std::string page = R"({"areas": [{"kind": "header", "background": "#102030", "objects": [
         {"kind": "field", "rect": [1, 2, 3, 4], "runs": ["A\u00e9", {"text": "b", "font": {"bold": true}}]},
         {"kind": "picture", "type": "dib", "data": "AAECAw=="}]}], "number": 12})";
-    SYSTEM_INFO system;
-    GetSystemInfo(&system);
-    const size_t pageSize = system.dwPageSize;
-    ASSERT_LT(page.size(), pageSize);
-    auto* block = static_cast<char*>(VirtualAlloc(nullptr, 2 * pageSize, MEM_RESERVE, PAGE_NOACCESS));
-    ASSERT_TRUE(block);
-    ASSERT_TRUE(VirtualAlloc(block, pageSize, MEM_COMMIT, PAGE_READWRITE));
     const auto modeller = newExactModeller();
     for (size_t length = 1; length <= page.size(); ++length) {
-        char* start = block + pageSize - length;
-        std::memcpy(start, page.data(), length);
+        const qpe::test::GuardedCopy prefix(page.data(), length);
         int32_t size = static_cast<int32_t>(length);
-        const HRESULT result = modeller->loadPageFromMemory(start, &size);
+        const HRESULT result = modeller->loadPageFromMemory(prefix.data(), &size);
         if (length < page.size())
             EXPECT_HRESULT_FAILED(result) << length;
         else
             EXPECT_HRESULT_SUCCEEDED(result);
     }
-    VirtualFree(block, 0, MEM_RELEASE);
 }
 
 TEST_F(PageModelTest, ModestNestingAndUnknownKeysAreAccepted)

@@ -1,34 +1,32 @@
 #include "test_heap.h"
 
+#include "guarded_memory.h"
+
 #include <windows.h>
 
 #include <array>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 namespace {
 
 constexpr std::size_t kAlignment = 16;
 constexpr unsigned char kTailFiller = 0xAB;
+constexpr unsigned char kReleasedFiller = 0xDD;
 // Blocks handed out while guarded and not yet released; a block beyond this many comes from malloc.
 constexpr std::size_t kMostGuardedBlocks = 4096;
 
 std::atomic<int> guardedScopes{0};
+std::atomic<std::int64_t> live{0};
 std::atomic<std::int64_t> counted{0};
 std::atomic<std::int64_t> failAt{0}; // 0: no allocation fails
 
 SRWLOCK tableLock = SRWLOCK_INIT;
 std::array<void*, kMostGuardedBlocks> guardedBases{}; // the reservations, null where free
 std::atomic<std::size_t> guardedCount{0};
-
-std::size_t pageSize()
-{
-    SYSTEM_INFO system{};
-    GetSystemInfo(&system);
-    return system.dwPageSize;
-}
 
 bool remember(void* base)
 {
@@ -68,22 +66,15 @@ void* forget(void* block)
 
 void* allocateGuarded(std::size_t size)
 {
-    const std::size_t page = pageSize();
-    const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
-    const std::size_t dataPages = (rounded + page - 1) / page;
-    auto* base = static_cast<unsigned char*>(
-        VirtualAlloc(nullptr, (dataPages + 1) * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    if (!base)
+    const auto pages = qpe::test::ReserveGuarded(size, kAlignment);
+    if (!pages.base)
         return nullptr;
-    DWORD previous = 0;
-    VirtualProtect(base + dataPages * page, page, PAGE_NOACCESS, &previous);
-    if (!remember(base)) {
-        VirtualFree(base, 0, MEM_RELEASE);
+    if (!remember(pages.base)) {
+        VirtualFree(pages.base, 0, MEM_RELEASE);
         return nullptr;
     }
-    unsigned char* block = base + dataPages * page - rounded;
-    std::memset(block, kTailFiller, rounded);
-    return block;
+    std::memset(pages.data, kTailFiller, pages.room);
+    return pages.data;
 }
 
 void* allocate(std::size_t size)
@@ -97,6 +88,7 @@ void* allocate(std::size_t size)
         block = std::malloc(size ? size : 1);
     if (!block)
         throw std::bad_alloc();
+    ++live;
     return block;
 }
 
@@ -113,10 +105,12 @@ void release(void* block) noexcept
 {
     if (!block)
         return;
+    --live;
     if (void* base = forget(block)) {
         VirtualFree(base, 0, MEM_RELEASE);
         return;
     }
+    std::memset(block, kReleasedFiller, _msize(block));
     std::free(block);
 }
 
@@ -156,6 +150,11 @@ void operator delete[](void* block, std::size_t) noexcept
 }
 
 namespace qpe::test {
+
+std::int64_t liveAllocations()
+{
+    return live;
+}
 
 GuardedBlocks::GuardedBlocks()
 {
