@@ -1,6 +1,13 @@
 #pragma once
 // What the page mutation families share: a chooser of values seeded by the input, and jobs of the built module that
-// take one page per input, in each format, and check each document they end.
+// take one page per input, in each format, and check each document they end. Each input ends right before a page
+// the process may not touch; every input must end with a status, and a document that the module calls whole must be
+// whole.
+//
+// QPE_MUTATION_INPUTS sets the number of inputs of each family and QPE_MUTATION_SEED the first seed; input i uses
+// seed + i, and one seed repeats one input. A page input shares its job with the inputs around it; run it alone with
+// QPE_MUTATION_INPUTS=1, and see it with QPE_MUTATION_SHOW=1. The long run of every family at the ends of the ranges:
+// tests/system/long-mutation-run.sh build/checked 1000000 8 'EdgeMutation*'
 
 #include "module_driver.h"
 #include "mutation_support.h"
