@@ -9,12 +9,6 @@ namespace {
 
 using TextBoxWriter = WriterTest;
 
-std::string run(const std::string& text, bool endsParagraph = true)
-{
-    return "{\\ltrch\\f0 \\kerning2 \\dbch \\af0 \\hich \\af0 \\loch \\af0 \\b0\\i0\\ul0\\strike0\\fs19 \\cf1 " + text +
-           (endsParagraph ? "\\par}" : "}");
-}
-
 // The shape head of a text box at the rectangle, with the text flow and the type.
 std::string boxHead(int x, int y, int width, int height, int flow)
 {

@@ -9,13 +9,6 @@ namespace {
 
 using TextWriter = WriterTest;
 
-// A run in Arial of 10 points, colour 1, as the run writer writes it.
-std::string run(const std::string& text, bool endsParagraph = true)
-{
-    return "{\\ltrch\\f0 \\kerning2 \\dbch \\af0 \\hich \\af0 \\loch \\af0 \\b0\\i0\\ul0\\strike0\\fs19 \\cf1 " + text +
-           (endsParagraph ? "\\par}" : "}");
-}
-
 std::string tabs(int from, int below)
 {
     std::string words;

@@ -55,6 +55,13 @@ private:
     Microsoft::WRL::ComPtr<IPageContents> contents_;
 };
 
+// A run in Arial of 10 points, colour 1, as the run writer writes it, ending its paragraph or not.
+inline std::string run(const std::string& text, bool endsParagraph = true)
+{
+    return "{\\ltrch\\f0 \\kerning2 \\dbch \\af0 \\hich \\af0 \\loch \\af0 \\b0\\i0\\ul0\\strike0\\fs19 \\cf1 " + text +
+           (endsParagraph ? "\\par}" : "}");
+}
+
 // One shape property as the shape writers write it.
 inline std::string prop(const std::string& name, const std::string& value)
 {
