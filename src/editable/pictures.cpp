@@ -3,9 +3,9 @@
 #include "editable/pictures.h"
 
 #include "editable/exporter.h"
-#include "foundation/dib.h"
 #include "foundation/files.h"
 #include "foundation/printf.h"
+#include "picture/layout/dib.h"
 
 #include <qpe/ids.h>
 

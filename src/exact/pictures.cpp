@@ -5,11 +5,11 @@
 #include "exact/formatter.h"
 #include "exact/words.h"
 
-#include "foundation/dib.h"
 #include "foundation/guard.h"
 #include "foundation/owners.h"
 #include "foundation/syscalls.h"
 #include "picture/cropper.h"
+#include "picture/layout/dib.h"
 
 #include <wrl/client.h>
 

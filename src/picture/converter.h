@@ -2,8 +2,8 @@
 // The converter behind IImageConverter: one per export handle, used by one thread at a time. Its JPEG and PNG output
 // buffers survive from one picture to the next.
 
-#include "foundation/dib.h"
 #include "picture/image_converter.h"
+#include "picture/layout/dib.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,8 +2,8 @@
 // Cuts a rectangle of pixels out of a packed bitmap. Bounds are inclusive pixels, top counted from the top of the
 // picture; right and bottom beyond the bitmap are taken as its last column and row.
 
-#include "foundation/dib.h"
 #include "foundation/status.h"
+#include "picture/layout/dib.h"
 
 #include <cstdint>
 #include <vector>

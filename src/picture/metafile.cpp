@@ -2,10 +2,11 @@
 
 #include "picture/metafile.h"
 
-#include "foundation/dib.h"
 #include "foundation/guard.h"
 #include "foundation/owners.h"
 #include "picture/converter.h"
+#include "picture/layout/dib.h"
+#include "picture/layout/metafile_records.h"
 #include "picture/pixels.h"
 
 #include <cstring>
@@ -19,28 +20,11 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 constexpr double kMillimetresPerInch = 25.4;
 
-// GDI walks a metafile by the sizes its records give, and Wine's does not check them: a record of size 0 would be
-// played for ever. A sound metafile is a chain of records, each at least 8 bytes and a multiple of 4 long, lying
-// within the bytes and ending with the end-of-file record.
-bool recordsChainUp(const std::uint8_t* bytes, std::size_t size)
-{
-    std::size_t at = 0;
-    while (size - at >= sizeof(EMR)) {
-        EMR record;
-        std::memcpy(&record, bytes + at, sizeof record);
-        if (record.nSize < sizeof record || record.nSize % 4 != 0 || record.nSize > size - at)
-            return false;
-        if (record.iType == EMR_EOF)
-            return true;
-        at += record.nSize;
-    }
-    return false;
-}
-
 UniqueEnhMetaFile openMetaFile(const CBlob& emf)
 {
-    if (emf.getSize() > 0xFFFFFFFFu || !recordsChainUp(emf.getData(), emf.getSize()))
+    if (emf.getSize() > 0xFFFFFFFFu)
         fail(WinError::invalidParameter);
+    check(checkEnhancedMetafile(emf.getData(), emf.getSize()));
     return UniqueEnhMetaFile(checkWin(SetEnhMetaFileBits(static_cast<UINT>(emf.getSize()), emf.getData())));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Pixel rows of packed bitmaps turned into plain 3- or 4-byte pixels, and whole bitmaps into 24- or 32-bit ones.
 
-#include "foundation/dib.h"
 #include "picture/blob.h"
+#include "picture/layout/dib.h"
 
 #include <cstdint>
 

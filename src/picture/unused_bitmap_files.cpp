@@ -1,8 +1,9 @@
 #include "picture/unused_bitmap_files.h"
 
-#include "foundation/dib.h"
 #include "foundation/guard.h"
 #include "foundation/owners.h"
+#include "picture/layout/dib.h"
+#include "picture/layout/metafile_records.h"
 #include "picture/metafile.h"
 
 #include <cstring>
@@ -122,37 +123,10 @@ WinError WriteBmpFile(const wchar_t* path, const void* dib, std::size_t size)
     });
 }
 
-namespace {
-
-// Wine's GDI walks a Windows metafile by the sizes its records give without checking them, and stops the process on
-// one that reaches past the end. A sound one has its 18-byte header, then records of at least 3 words, each within
-// the bytes, up to the end record (function 0).
-bool wmfRecordsChainUp(const std::uint8_t* bytes, std::size_t size)
-{
-    constexpr std::size_t kHeaderBytes = 18;
-    if (size < kHeaderBytes)
-        return false;
-    std::size_t at = kHeaderBytes;
-    while (size - at >= 6) {
-        std::uint32_t words = 0;
-        std::uint16_t function = 0;
-        std::memcpy(&words, bytes + at, sizeof words);
-        std::memcpy(&function, bytes + at + 4, sizeof function);
-        if (words < 3 || words > (size - at) / 2)
-            return false;
-        if (function == 0)
-            return true;
-        at += std::size_t{words} * 2;
-    }
-    return false;
-}
-
-} // namespace
-
 WinError WmfToDib(const CBlob& wmf, CBlob& dib, std::uint32_t widthPx, std::uint32_t heightPx)
 {
     if (wmf.empty() || wmf.getSize() > 0xFFFFFFFFu || widthPx > 0x7FFFFFFF || heightPx > 0x7FFFFFFF ||
-        !wmfRecordsChainUp(wmf.getData(), wmf.getSize()))
+        checkWindowsMetafile(wmf.getData(), wmf.getSize()) != WinError::ok)
         return WinError::invalidParameter;
     return guardedWin([&] {
         // The picture's window is fitted to the bitmap: its extent in hundredths of a millimetre at screen

@@ -1,6 +1,6 @@
 #include "picture/unused_pixels.h"
 
-#include "foundation/dib.h"
+#include "picture/layout/dib.h"
 #include "foundation/guard.h"
 #include "picture/unused_format_string.h"
 

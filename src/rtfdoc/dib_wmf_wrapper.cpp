@@ -1,6 +1,6 @@
 #include "rtfdoc/dib_wmf_wrapper.h"
 
-#include "foundation/dib.h"
+#include "picture/layout/dib.h"
 
 #include <cstdio>
 #include <limits>

@@ -4,6 +4,7 @@
 #include "objects.h"
 
 #include "foundation/owners.h"
+#include "picture/layout/metafile_records.h"
 
 #include <gdiplus.h>
 #include <shlwapi.h>
@@ -120,52 +121,14 @@ std::vector<uint8_t> decodeJpeg(const std::vector<uint8_t>& jpeg, RenderSession*
     return dib;
 }
 
-// Wine's GDI walks a metafile by the sizes its records give without checking them, so a record of size 0 would be
-// played for ever: the records must chain up, each within the bytes, to the end-of-file record.
-bool recordsChainUp(const std::vector<uint8_t>& bytes)
-{
-    size_t at = 0;
-    while (bytes.size() - at >= sizeof(EMR)) {
-        EMR record;
-        std::memcpy(&record, bytes.data() + at, sizeof record);
-        if (record.nSize < sizeof record || record.nSize % 4 != 0 || record.nSize > bytes.size() - at)
-            return false;
-        if (record.iType == EMR_EOF)
-            return true;
-        at += record.nSize;
-    }
-    return false;
-}
-
-// Wine's GDI walks a Windows metafile by the sizes its records give without checking them, and stops the process on
-// one that reaches past the end. A sound one has its 18-byte header, then records of at least 3 words, each within
-// the bytes, up to the end record (function 0).
-bool wmfRecordsChainUp(const uint8_t* bytes, size_t size)
-{
-    constexpr size_t kHeaderBytes = 18;
-    if (size < kHeaderBytes)
-        return false;
-    size_t at = kHeaderBytes;
-    while (size - at >= 6) {
-        uint32_t words = 0;
-        uint16_t function = 0;
-        std::memcpy(&words, bytes + at, sizeof words);
-        std::memcpy(&function, bytes + at + 4, sizeof function);
-        if (words < 3 || words > (size - at) / 2)
-            return false;
-        if (function == 0)
-            return true;
-        at += size_t{words} * 2;
-    }
-    return false;
-}
-
+// GDI plays a metafile's records as their fields say; only a metafile whose every record checks out is played.
 UniqueEnhMetaFile enhancedMetafile(const Picture& picture)
 {
     const std::vector<uint8_t>& bytes = picture.data;
     if (picture.type == QPE_PICTURE_EMF)
-        return UniqueEnhMetaFile(
-            recordsChainUp(bytes) ? SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data()) : nullptr);
+        return UniqueEnhMetaFile(checkEnhancedMetafile(bytes.data(), bytes.size()) == WinError::ok
+                                     ? SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data())
+                                     : nullptr);
 
     size_t skip = 0;
     uint32_t key = 0;
@@ -177,7 +140,7 @@ UniqueEnhMetaFile enhancedMetafile(const Picture& picture)
     // Twips to hundredths of a millimetre.
     METAFILEPICT frame{MM_ANISOTROPIC, MulDiv(picture.naturalWidth, 2540, 1440),
                        MulDiv(picture.naturalHeight, 2540, 1440), nullptr};
-    if (!wmfRecordsChainUp(bytes.data() + skip, bytes.size() - skip))
+    if (checkWindowsMetafile(bytes.data() + skip, bytes.size() - skip) != WinError::ok)
         return UniqueEnhMetaFile();
     return UniqueEnhMetaFile(
         SetWinMetaFileBits(static_cast<UINT>(bytes.size() - skip), bytes.data() + skip, nullptr, &frame));

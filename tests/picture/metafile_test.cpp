@@ -1,8 +1,8 @@
 #include "picture/converter.h"
 #include "picture_support.h"
 
-#include "foundation/dib.h"
 #include "foundation/owners.h"
+#include "picture/layout/dib.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "picture_support.h"
 
-#include "foundation/dib.h"
 #include "foundation/owners.h"
+#include "picture/layout/dib.h"
 
 #include <cstdio>
 #include <cstdlib>

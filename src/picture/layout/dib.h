@@ -2,7 +2,8 @@
 // The layout of a packed device-independent bitmap (header, masks, colour table, pixel rows), checked once against
 // the block that holds it. Every routine that reads a bitmap from outside goes through checkDib first and then finds
 // the parts through the layout, never through fixed offsets; a header whose parts do not fit answers
-// WinError::invalidParameter. The same kind of check serves the bitmap that a metafile record carries.
+// WinError::invalidParameter. A metafile record may keep a bitmap's header and its pixels apart: checkDibHeader
+// checks the first part alone, and the caller the pixels against their own byte count.
 
 #include "foundation/status.h"
 
@@ -72,6 +73,10 @@ struct DibLayout
 // unknown header size, depth or compression, a colour table larger than the depth can address, or any part
 // (header, masks, table, pixels) that reaches outside the block; every size is computed without overflow.
 WinError checkDib(const void* data, std::size_t size, DibLayout& layout);
+
+// As checkDib for the header, masks and colour table in [data, data + size); the pixels are not looked for there.
+// layout.pixelBytes is what they need wherever they lie.
+WinError checkDibHeader(const void* data, std::size_t size, DibLayout& layout);
 
 // A colour of the table as blue, green, red; false for an index beyond the table.
 bool dibColor(const void* data, const DibLayout& layout, std::uint32_t index, RGBQUAD& color);

@@ -1,4 +1,4 @@
-#include "foundation/dib.h"
+#include "picture/layout/dib.h"
 
 #include "guarded_memory.h"
 

@@ -1,4 +1,4 @@
-#include "foundation/dib.h"
+#include "picture/layout/dib.h"
 
 #include <cstring>
 #include <limits>
@@ -152,7 +152,7 @@ std::size_t DibStride(std::uint32_t bits, std::uint32_t width)
     return static_cast<std::size_t>(stride);
 }
 
-WinError checkDib(const void* data, std::size_t size, DibLayout& layout)
+WinError checkDibHeader(const void* data, std::size_t size, DibLayout& layout)
 {
     layout = DibLayout{};
     if (!data || size < sizeof(std::uint32_t))
@@ -189,13 +189,24 @@ WinError checkDib(const void* data, std::size_t size, DibLayout& layout)
         layout.stride = static_cast<std::size_t>(stride);
         pixelBytes = stride * layout.rows;
     }
-    if (!spanFits(size, pixelOffset, pixelBytes)) {
+    if (pixelOffset > size || pixelBytes > std::numeric_limits<std::size_t>::max()) {
         layout = DibLayout{};
         return WinError::invalidParameter;
     }
     layout.colorTableOffset = static_cast<std::size_t>(tableOffset);
     layout.pixelOffset = static_cast<std::size_t>(pixelOffset);
     layout.pixelBytes = static_cast<std::size_t>(pixelBytes);
+    return WinError::ok;
+}
+
+WinError checkDib(const void* data, std::size_t size, DibLayout& layout)
+{
+    if (const auto status = checkDibHeader(data, size, layout); status != WinError::ok)
+        return status;
+    if (!spanFits(size, layout.pixelOffset, layout.pixelBytes)) {
+        layout = DibLayout{};
+        return WinError::invalidParameter;
+    }
     return WinError::ok;
 }
 
