@@ -9,6 +9,7 @@
 
 #include <qpe/ids.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -24,6 +25,8 @@ namespace {
 constexpr std::size_t kDumpFolderChars = 260;
 // Twips of a pixel at 96 pixels per inch.
 constexpr double kTwipsPerPixel = 15.0;
+// The largest side of a drawn metafile: 8,192 pixels square is 192 MB of 24-bit pixels.
+constexpr std::uint32_t kMostRenderedPixels = 8192;
 constexpr double kTwipsPerMillimetre = 56.6929;
 constexpr double kInchesPerMetre = 39.370078740157474;
 
@@ -105,10 +108,12 @@ std::uint64_t borderWord(IPageLine* side)
     return MakeBorder(static_cast<std::uint32_t>(width < 0 ? 0 : width), kind);
 }
 
+// A metafile is drawn at screen resolution, each side at most kMostRenderedPixels; the picture's words still give
+// its natural size, so that a reader scales a picture drawn smaller.
 std::uint32_t pixelsOf(std::int32_t twips)
 {
     const auto pixels = static_cast<std::int32_t>(twips * (1.0 / kTwipsPerPixel));
-    return pixels > 0 ? static_cast<std::uint32_t>(pixels) : 0;
+    return pixels > 0 ? std::min(static_cast<std::uint32_t>(pixels), kMostRenderedPixels) : 0;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "editable/exporter.h"
 
 #include "capture_job.h"
+#include "metafile_builder.h"
 #include "rtf_reader.h"
 #include "rtfdoc/job_writer.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -261,6 +263,46 @@ TEST_F(PicturePlacement, TheBorderOfTheReportObjectGivesOneWordPerSide)
     RTFPictureInfo none;
     EXPECT_FALSE(ReadPictureBorders(object.Get(), none));
     EXPECT_FALSE(none.hasBorder);
+}
+
+} // namespace
+} // namespace qpe::test
+
+namespace qpe::test {
+namespace {
+
+std::uint32_t bigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return (std::uint32_t{bytes[at]} << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3];
+}
+
+TEST_F(PicturePlacement, AMetafileIsDrawnAtMost8192PixelsWideAndKeepsTheWordsOfItsNaturalSize)
+{
+    ASSERT_EQ(handler.initialize(), WinError::ok);
+    handler.setEmfConversion(static_cast<std::uint32_t>(PictureConversion::png));
+    // A frame of one inch square (1,440 twips) and a natural size of 300,000 by 1,500 twips: 20,000 by 100 pixels at
+    // 15 twips each.
+    const std::string emf = EmfBuilder(4)
+                                .add(EMR_CREATEBRUSHINDIRECT, Fields().u32(1).u32(BS_SOLID).u32(0x0000FF).u32(0))
+                                .add(EMR_SELECTOBJECT, Fields().u32(1))
+                                .add(EMR_RECTANGLE, Fields().i32(0).i32(0).i32(96).i32(96))
+                                .finish();
+    const auto elements = elementsOf(R"({"kind": "picture", "rect": [720, 0, 1440, 1440], "type": "emf", "data": ")" +
+                                     base64({emf.begin(), emf.end()}) + R"(", "naturalSize": [300000, 1500]})");
+    ASSERT_EQ(elements.size(), 1u);
+    ASSERT_EQ(handler.writePicture(pictureOf(elements[0].Get()).Get(), elements[0].Get()), WinError::ok);
+    const auto doc = written();
+    ASSERT_EQ(doc.pictures.size(), 1u);
+    const auto& png = doc.pictures[0];
+    ASSERT_EQ(png.format, "pngblip");
+    ASSERT_GE(png.data.size(), 24u);
+    EXPECT_EQ(bigEndian(png.data, 16), 8192u);
+    EXPECT_EQ(bigEndian(png.data, 20), 100u);
+    // The scales bring the frame, in whole twips, to the natural size, however many pixels the drawing has.
+    const double frameTwips = std::floor(2540 / 100.0 * 56.6929);
+    EXPECT_EQ(png.words.at("picscalex"), static_cast<std::int32_t>(100.0 / frameTwips * 300000));
+    EXPECT_EQ(png.words.at("picscaley"), static_cast<std::int32_t>(100.0 / frameTwips * 1500));
+    EXPECT_EQ(png.words.at("picw"), 1440);
 }
 
 } // namespace
