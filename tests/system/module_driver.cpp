@@ -141,7 +141,8 @@ JobOutcome ExportModule::runIn(const Job& job, CapturingJob& output) const
                 break;
         }
         // A host ends the job also after a failed page, so that the module can let go of what it holds.
-        failed(endJob(handle), "end");
+        outcome.endStatus = endJob(handle);
+        failed(outcome.endStatus, "end");
     }
     failed(termFormat(handle, 0), "term");
     outcome.bytes = output.bytes;

@@ -51,6 +51,8 @@ struct JobOutcome
     std::wstring errorText;
     // What each page handed over answered, in order.
     std::vector<std::uint32_t> pageStatuses;
+    // What ending the job answered; 0 means the document was written whole. Not 0 also when the job did not start.
+    std::uint32_t endStatus = 1;
 };
 
 class ExportModule
