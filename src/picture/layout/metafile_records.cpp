@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -245,6 +246,122 @@ static_assert(offsetof(EMREXTTEXTOUTA, emrtext) == offsetof(EMREXTTEXTOUTW, emrt
 static_assert(offsetof(EMRPOLYDRAW, aptl) == offsetof(EMRPOLYLINE, aptl));
 static_assert(offsetof(EMRPOLYDRAW16, apts) == offsetof(EMRPOLYLINE16, apts));
 
+// GDI keeps coordinates in 27 bits and a sign, and the player's arcs, wide pens and glyphs take memory and time by
+// the sizes they are given: coordinates, extents, sizes, pen widths and transform factors beyond these make it
+// fault or run out of memory.
+constexpr std::int64_t kMostCoordinate = (std::int64_t{1} << 27) - 1;
+constexpr std::int64_t kMostFontSize = 8192;
+constexpr float kMostFactor = 1 << 27;
+
+enum class FieldKind : std::uint8_t
+{
+    coordinates, // 32-bit signed coordinates, extents and sizes
+    fontSize,    // 32-bit signed font heights and widths
+    factors,     // single-precision numbers: transforms, angles, scales
+};
+
+// Runs of fixed fields that the player takes as coordinates, sizes or factors, by byte offset in their records.
+struct FieldRun
+{
+    std::uint32_t type;
+    std::uint16_t from, to;
+    FieldKind kind;
+};
+
+constexpr FieldRun kFieldRuns[] = {
+    {EMR_SETWINDOWEXTEX, 8, 16, FieldKind::coordinates},
+    {EMR_SETWINDOWORGEX, 8, 16, FieldKind::coordinates},
+    {EMR_SETVIEWPORTEXTEX, 8, 16, FieldKind::coordinates},
+    {EMR_SETVIEWPORTORGEX, 8, 16, FieldKind::coordinates},
+    {EMR_SETBRUSHORGEX, 8, 16, FieldKind::coordinates},
+    {EMR_SETPIXELV, 8, 16, FieldKind::coordinates},
+    {EMR_OFFSETCLIPRGN, 8, 16, FieldKind::coordinates},
+    {EMR_MOVETOEX, 8, 16, FieldKind::coordinates},
+    {EMR_LINETO, 8, 16, FieldKind::coordinates},
+    {EMR_EXTFLOODFILL, 8, 16, FieldKind::coordinates},
+    {EMR_EXCLUDECLIPRECT, 8, 24, FieldKind::coordinates},
+    {EMR_INTERSECTCLIPRECT, 8, 24, FieldKind::coordinates},
+    {EMR_SCALEVIEWPORTEXTEX, 8, 24, FieldKind::coordinates},
+    {EMR_SCALEWINDOWEXTEX, 8, 24, FieldKind::coordinates},
+    {EMR_ANGLEARC, 8, 20, FieldKind::coordinates},
+    {EMR_ANGLEARC, 20, 28, FieldKind::factors},
+    {EMR_ELLIPSE, 8, 24, FieldKind::coordinates},
+    {EMR_RECTANGLE, 8, 24, FieldKind::coordinates},
+    {EMR_ROUNDRECT, 8, 32, FieldKind::coordinates},
+    {EMR_ARC, 8, 40, FieldKind::coordinates},
+    {EMR_CHORD, 8, 40, FieldKind::coordinates},
+    {EMR_PIE, 8, 40, FieldKind::coordinates},
+    {EMR_ARCTO, 8, 40, FieldKind::coordinates},
+    {EMR_SETWORLDTRANSFORM, 8, 32, FieldKind::factors},
+    {EMR_MODIFYWORLDTRANSFORM, 8, 32, FieldKind::factors},
+    {EMR_SETMITERLIMIT, 8, 12, FieldKind::factors},
+    {EMR_CREATEPEN, offsetof(EMRCREATEPEN, lopn.lopnWidth), offsetof(EMRCREATEPEN, lopn.lopnColor),
+     FieldKind::coordinates},
+    {EMR_EXTCREATEPEN, offsetof(EMREXTCREATEPEN, elp.elpWidth), offsetof(EMREXTCREATEPEN, elp.elpBrushStyle),
+     FieldKind::coordinates},
+    {EMR_EXTCREATEFONTINDIRECTW, offsetof(EMREXTCREATEFONTINDIRECTW, elfw.elfLogFont.lfHeight),
+     offsetof(EMREXTCREATEFONTINDIRECTW, elfw.elfLogFont.lfEscapement), FieldKind::fontSize},
+    {EMR_FRAMERGN, offsetof(EMRFRAMERGN, szlStroke), offsetof(EMRFRAMERGN, RgnData), FieldKind::coordinates},
+    {EMR_BITBLT, offsetof(EMRBITBLT, xDest), offsetof(EMRBITBLT, dwRop), FieldKind::coordinates},
+    {EMR_BITBLT, offsetof(EMRBITBLT, xSrc), offsetof(EMRBITBLT, xformSrc), FieldKind::coordinates},
+    {EMR_BITBLT, offsetof(EMRBITBLT, xformSrc), offsetof(EMRBITBLT, crBkColorSrc), FieldKind::factors},
+    {EMR_STRETCHBLT, offsetof(EMRSTRETCHBLT, xDest), offsetof(EMRSTRETCHBLT, dwRop), FieldKind::coordinates},
+    {EMR_STRETCHBLT, offsetof(EMRSTRETCHBLT, xSrc), offsetof(EMRSTRETCHBLT, xformSrc), FieldKind::coordinates},
+    {EMR_STRETCHBLT, offsetof(EMRSTRETCHBLT, xformSrc), offsetof(EMRSTRETCHBLT, crBkColorSrc), FieldKind::factors},
+    {EMR_STRETCHBLT, offsetof(EMRSTRETCHBLT, cxSrc), sizeof(EMRSTRETCHBLT), FieldKind::coordinates},
+    {EMR_ALPHABLEND, offsetof(EMRALPHABLEND, xDest), offsetof(EMRALPHABLEND, dwRop), FieldKind::coordinates},
+    {EMR_ALPHABLEND, offsetof(EMRALPHABLEND, xSrc), offsetof(EMRALPHABLEND, xformSrc), FieldKind::coordinates},
+    {EMR_ALPHABLEND, offsetof(EMRALPHABLEND, xformSrc), offsetof(EMRALPHABLEND, crBkColorSrc), FieldKind::factors},
+    {EMR_ALPHABLEND, offsetof(EMRALPHABLEND, cxSrc), sizeof(EMRALPHABLEND), FieldKind::coordinates},
+    {EMR_TRANSPARENTBLT, offsetof(EMRTRANSPARENTBLT, xDest), offsetof(EMRTRANSPARENTBLT, dwRop),
+     FieldKind::coordinates},
+    {EMR_TRANSPARENTBLT, offsetof(EMRTRANSPARENTBLT, xSrc), offsetof(EMRTRANSPARENTBLT, xformSrc),
+     FieldKind::coordinates},
+    {EMR_TRANSPARENTBLT, offsetof(EMRTRANSPARENTBLT, xformSrc), offsetof(EMRTRANSPARENTBLT, crBkColorSrc),
+     FieldKind::factors},
+    {EMR_TRANSPARENTBLT, offsetof(EMRTRANSPARENTBLT, cxSrc), sizeof(EMRTRANSPARENTBLT), FieldKind::coordinates},
+    {EMR_STRETCHDIBITS, offsetof(EMRSTRETCHDIBITS, xDest), offsetof(EMRSTRETCHDIBITS, offBmiSrc),
+     FieldKind::coordinates},
+    {EMR_STRETCHDIBITS, offsetof(EMRSTRETCHDIBITS, cxDest), sizeof(EMRSTRETCHDIBITS), FieldKind::coordinates},
+    {EMR_SETDIBITSTODEVICE, offsetof(EMRSETDIBITSTODEVICE, xDest), offsetof(EMRSETDIBITSTODEVICE, offBmiSrc),
+     FieldKind::coordinates},
+    {EMR_EXTTEXTOUTA, offsetof(EMREXTTEXTOUTA, exScale), offsetof(EMREXTTEXTOUTA, emrtext), FieldKind::factors},
+    {EMR_EXTTEXTOUTW, offsetof(EMREXTTEXTOUTW, exScale), offsetof(EMREXTTEXTOUTW, emrtext), FieldKind::factors},
+    {EMR_EXTTEXTOUTA, offsetof(EMREXTTEXTOUTA, emrtext.ptlReference), offsetof(EMREXTTEXTOUTA, emrtext.nChars),
+     FieldKind::coordinates},
+    {EMR_EXTTEXTOUTW, offsetof(EMREXTTEXTOUTW, emrtext.ptlReference), offsetof(EMREXTTEXTOUTW, emrtext.nChars),
+     FieldKind::coordinates},
+    {EMR_EXTTEXTOUTA, offsetof(EMREXTTEXTOUTA, emrtext.rcl), offsetof(EMREXTTEXTOUTA, emrtext.offDx),
+     FieldKind::coordinates},
+    {EMR_EXTTEXTOUTW, offsetof(EMREXTTEXTOUTW, emrtext.rcl), offsetof(EMREXTTEXTOUTW, emrtext.offDx),
+     FieldKind::coordinates},
+};
+
+bool withinRange(const Record& record, std::size_t from, std::size_t to, FieldKind kind)
+{
+    for (std::size_t at = from; at + 4 <= to; at += 4) {
+        if (kind == FieldKind::factors) {
+            const auto value = readAt<float>(record.at(at));
+            if (!(value >= -kMostFactor && value <= kMostFactor))
+                return false;
+            continue;
+        }
+        const std::int64_t value = readAt<std::int32_t>(record.at(at));
+        const std::int64_t most = kind == FieldKind::fontSize ? kMostFontSize : kMostCoordinate;
+        if (value < -most || value > most)
+            return false;
+    }
+    return true;
+}
+
+bool fixedFieldsInRange(const Record& record, std::uint32_t type)
+{
+    for (const FieldRun& run : kFieldRuns)
+        if (run.type == type && !withinRange(record, run.from, run.to, run.kind))
+            return false;
+    return true;
+}
+
 const EmfRule* emfRuleOf(std::uint32_t type)
 {
     for (const EmfRule& rule : kEmfRules)
@@ -275,8 +392,11 @@ bool regionFits(const Record& record, std::uint64_t offset, std::uint64_t bytes)
     if (!record.holds(offset, bytes) || bytes < sizeof(RGNDATAHEADER))
         return false;
     const auto header = readAt<RGNDATAHEADER>(record.at(static_cast<std::size_t>(offset)));
+    const auto rectanglesAt = static_cast<std::size_t>(offset + sizeof header);
     return header.dwSize == sizeof header && header.iType == RDH_RECTANGLES &&
-           header.nCount <= (bytes - sizeof header) / sizeof(RECT);
+           header.nCount <= (bytes - sizeof header) / sizeof(RECT) &&
+           withinRange(record, rectanglesAt, rectanglesAt + std::size_t{header.nCount} * sizeof(RECT),
+                       FieldKind::coordinates);
 }
 
 bool pointsFit(const Record& record, std::size_t pointSize, bool withTypes)
@@ -284,7 +404,10 @@ bool pointsFit(const Record& record, std::size_t pointSize, bool withTypes)
     const std::uint32_t count = record.u32(offsetof(EMRPOLYLINE, cptl));
     const std::uint64_t at = offsetof(EMRPOLYLINE, aptl);
     return record.holdsArray(at, count, pointSize) &&
-           (!withTypes || record.holdsArray(at + std::uint64_t{count} * pointSize, count, 1));
+           (!withTypes || record.holdsArray(at + std::uint64_t{count} * pointSize, count, 1)) &&
+           (pointSize != sizeof(POINTL) ||
+            withinRange(record, static_cast<std::size_t>(at),
+                        static_cast<std::size_t>(at + std::uint64_t{count} * pointSize), FieldKind::coordinates));
 }
 
 bool polyPointsFit(const Record& record, std::size_t pointSize)
@@ -297,7 +420,12 @@ bool polyPointsFit(const Record& record, std::size_t pointSize)
     std::uint64_t counted = 0;
     for (std::uint32_t i = 0; i < figures; ++i)
         counted += record.u32(static_cast<std::size_t>(countsAt) + std::size_t{i} * sizeof(DWORD));
-    return counted <= points && record.holdsArray(countsAt + std::uint64_t{figures} * sizeof(DWORD), points, pointSize);
+    const std::uint64_t pointsAt = countsAt + std::uint64_t{figures} * sizeof(DWORD);
+    return counted <= points && record.holdsArray(pointsAt, points, pointSize) &&
+           (pointSize != sizeof(POINTL) ||
+            withinRange(record, static_cast<std::size_t>(pointsAt),
+                        static_cast<std::size_t>(pointsAt + std::uint64_t{points} * pointSize),
+                        FieldKind::coordinates));
 }
 
 bool textFits(const Record& record, std::size_t charSize)
@@ -325,6 +453,11 @@ bool gradientFits(const Record& record)
     const std::uint64_t verticesAt = offsetof(EMRGRADIENTFILL, Ver);
     if (!record.holdsArray(verticesAt, vertices, sizeof(TRIVERTEX)))
         return false;
+    for (std::uint64_t v = 0; v < vertices; ++v) {
+        const auto at = static_cast<std::size_t>(verticesAt + v * sizeof(TRIVERTEX));
+        if (!withinRange(record, at, at + 2 * sizeof(LONG), FieldKind::coordinates))
+            return false;
+    }
     const std::uint64_t shapesAt = verticesAt + std::uint64_t{vertices} * sizeof(TRIVERTEX);
     if (!record.holdsArray(shapesAt, std::uint64_t{shapes} * corners, sizeof(ULONG)))
         return false;
@@ -552,6 +685,8 @@ enum class WmfShape : std::uint8_t
     stretchDib,   // a packed bitmap
     dibToDevice,  // a packed bitmap and the rows it brings
     comment,      // an escape that carries a comment
+    saveDc,       // one more state to go back to
+    restoreDc,    // back by a count of saves that were made
 };
 
 struct WmfRule
@@ -562,7 +697,7 @@ struct WmfRule
 };
 
 constexpr WmfRule kWmfRules[] = {
-    {kWmfSaveDc, 0, WmfShape::fixed},
+    {kWmfSaveDc, 0, WmfShape::saveDc},
     {kWmfSetBkMode, 1, WmfShape::fixed},
     {kWmfSetMapMode, 1, WmfShape::fixed},
     {kWmfSetRop2, 1, WmfShape::fixed},
@@ -570,7 +705,7 @@ constexpr WmfRule kWmfRules[] = {
     {kWmfSetPolyFillMode, 1, WmfShape::fixed},
     {kWmfSetStretchBltMode, 1, WmfShape::fixed},
     {kWmfSetTextCharExtra, 1, WmfShape::fixed},
-    {kWmfRestoreDc, 1, WmfShape::fixed},
+    {kWmfRestoreDc, 1, WmfShape::restoreDc},
     {kWmfSelectClipRegion, 1, WmfShape::selectObject},
     {kWmfSelectObject, 1, WmfShape::selectObject},
     {kWmfSetTextAlign, 1, WmfShape::fixed},
@@ -674,6 +809,26 @@ private:
     const Record& record_;
 };
 
+// Where the parameters of the records with bitmaps and of escapes stand, counted in words from the first.
+// A blit: raster operation (2 words), source place (and size), destination size and place, then the bitmap.
+constexpr std::size_t kBitBltBitmap = 8;
+constexpr std::size_t kStretchBltBitmap = 10;
+// A stretched bitmap: raster operation (2 words), colour usage, source size and place, destination size and place.
+constexpr std::size_t kStretchDibUsage = 2;
+constexpr std::size_t kStretchDibBitmap = 11;
+// Rows set to the device: colour usage, row count, first row, source place, size, destination place.
+constexpr std::size_t kToDeviceUsage = 0;
+constexpr std::size_t kToDeviceRows = 1;
+constexpr std::size_t kToDeviceFirstRow = 2;
+constexpr std::size_t kToDeviceBitmap = 9;
+// A bitmap brush: style, colour usage, the bitmap.
+constexpr std::size_t kBrushUsage = 1;
+constexpr std::size_t kBrushBitmap = 2;
+// An escape: its function, the byte count of its data, the data.
+constexpr std::size_t kEscapeFunction = 0;
+constexpr std::size_t kEscapeBytes = 1;
+constexpr std::size_t kEscapeData = 2;
+
 // The player draws a standard record's bitmap into a new enhanced recording, and that recorder faults on a 4- or
 // 8-bit bitmap whose header does not count the colours of its table.
 bool drawnBitmapFits(const Record& record, std::size_t offset, std::uint64_t firstRow = 0,
@@ -696,9 +851,19 @@ bool blitFits(const WmfRecord& r, std::size_t bitmapAt)
     return r.parameters() == bitmapAt;
 }
 
-bool wmfRecordFits(const WmfRecord& r, WmfShape shape, WmfHandles& handles)
+bool wmfRecordFits(const WmfRecord& r, WmfShape shape, WmfHandles& handles, std::int64_t& saves)
 {
     switch (shape) {
+    case WmfShape::saveDc:
+        ++saves;
+        return true;
+    case WmfShape::restoreDc: {
+        const std::int64_t back = static_cast<std::int16_t>(r.parameter(0));
+        if (back >= 0 || -back > saves)
+            return false;
+        saves += back;
+        return true;
+    }
     case WmfShape::fixed:
         return true;
     case WmfShape::selectObject:
@@ -710,6 +875,10 @@ bool wmfRecordFits(const WmfRecord& r, WmfShape shape, WmfHandles& handles)
     case WmfShape::createBrush:
         return isPlainBrushStyle(r.parameter(0)) && handles.take();
     case WmfShape::createFont: {
+        // Height and width, signed.
+        for (std::size_t i = 0; i < 2; ++i)
+            if (std::abs(static_cast<std::int16_t>(r.parameter(i))) > kMostFontSize)
+                return false;
         const std::size_t face = WmfRecord::offsetOf(0) + kLogFont16Bytes;
         const std::size_t end = std::min(r.record().size(), face + kFaceNameBytes);
         // The player reads the face name up to its terminating zero.
@@ -717,7 +886,8 @@ bool wmfRecordFits(const WmfRecord& r, WmfShape shape, WmfHandles& handles)
                handles.take();
     }
     case WmfShape::bitmapBrush:
-        return isColorUsage(r.parameter(1)) && packedBitmapFits(r.record(), WmfRecord::offsetOf(2)) && handles.take();
+        return isColorUsage(r.parameter(kBrushUsage)) &&
+               packedBitmapFits(r.record(), WmfRecord::offsetOf(kBrushBitmap)) && handles.take();
     case WmfShape::points:
         return r.parameters() >= 1 + std::size_t{r.parameter(0)} * 2;
     case WmfShape::polyPolygon: {
@@ -736,16 +906,19 @@ bool wmfRecordFits(const WmfRecord& r, WmfShape shape, WmfHandles& handles)
         return r.parameters() >= 4 + (rectangle ? 4u : 0u) + (std::size_t{r.parameter(2)} + 1) / 2;
     }
     case WmfShape::bitBlt:
-        return blitFits(r, 8);
+        return blitFits(r, kBitBltBitmap);
     case WmfShape::stretchBlt:
-        return blitFits(r, 10);
+        return blitFits(r, kStretchBltBitmap);
     case WmfShape::stretchDib:
-        return isColorUsage(r.parameter(2)) && drawnBitmapFits(r.record(), WmfRecord::offsetOf(11));
+        return isColorUsage(r.parameter(kStretchDibUsage)) &&
+               drawnBitmapFits(r.record(), WmfRecord::offsetOf(kStretchDibBitmap));
     case WmfShape::dibToDevice:
-        return isColorUsage(r.parameter(0)) &&
-               drawnBitmapFits(r.record(), WmfRecord::offsetOf(9), r.parameter(2), r.parameter(1));
+        return isColorUsage(r.parameter(kToDeviceUsage)) &&
+               drawnBitmapFits(r.record(), WmfRecord::offsetOf(kToDeviceBitmap), r.parameter(kToDeviceFirstRow),
+                               r.parameter(kToDeviceRows));
     case WmfShape::comment:
-        return r.parameter(0) == kMfComment && r.record().holds(WmfRecord::offsetOf(2), r.parameter(1));
+        return r.parameter(kEscapeFunction) == kMfComment &&
+               r.record().holds(WmfRecord::offsetOf(kEscapeData), r.parameter(kEscapeBytes));
     }
     return false;
 }
@@ -760,6 +933,7 @@ WinError checkEnhancedMetafile(const void* data, std::size_t size)
     std::size_t at = 0;
     std::uint32_t claimedBytes = 0;
     EmfHandles handles(0);
+    std::int64_t saves = 0;
     while (size - at >= sizeof(EMR)) {
         const auto head = readAt<EMR>(bytes + at);
         // Records lie inside the bytes, each at least its type and size and a multiple of 4 long; a record of size 0
@@ -774,8 +948,18 @@ WinError checkEnhancedMetafile(const void* data, std::size_t size)
             handles = EmfHandles(record.u16(offsetof(ENHMETAHEADER, nHandles)));
         } else {
             const EmfRule* rule = emfRuleOf(head.iType);
-            if (!rule || head.nSize < rule->leastSize || !emfRecordFits(record, rule->shape, handles))
+            if (!rule || head.nSize < rule->leastSize || !emfRecordFits(record, rule->shape, handles) ||
+                !fixedFieldsInRange(record, head.iType))
                 return WinError::invalidParameter;
+            // A restore goes back by a count of saves that were made.
+            if (head.iType == EMR_SAVEDC)
+                ++saves;
+            if (head.iType == EMR_RESTOREDC) {
+                const auto back = static_cast<std::int32_t>(record.u32(offsetof(EMRRESTOREDC, iRelative)));
+                if (back >= 0 || -std::int64_t{back} > saves)
+                    return WinError::invalidParameter;
+                saves += back;
+            }
             // The player walks as far as the header's byte count says.
             if (head.iType == EMR_EOF)
                 return claimedBytes == at + head.nSize ? WinError::ok : WinError::invalidParameter;
@@ -796,6 +980,7 @@ WinError checkWindowsMetafile(const void* data, std::size_t size)
         return WinError::invalidParameter;
     const std::uint64_t claimedBytes = std::uint64_t{header.mtSize} * 2;
     WmfHandles handles(header.mtNoObjects);
+    std::int64_t saves = 0;
     std::size_t at = kWmfHeaderBytes;
     while (size - at >= kWmfRecordHead) {
         const auto words = readAt<std::uint32_t>(bytes + at);
@@ -810,33 +995,11 @@ WinError checkWindowsMetafile(const void* data, std::size_t size)
         const WmfRecord parameters(record);
         const WmfRule* rule = wmfRuleOf(function);
         if (!rule || parameters.parameters() < rule->leastParameters ||
-            !wmfRecordFits(parameters, rule->shape, handles))
+            !wmfRecordFits(parameters, rule->shape, handles, saves))
             return WinError::invalidParameter;
         at += recordBytes;
     }
     return WinError::invalidParameter;
-}
-
-std::span<const std::uint32_t> acceptedEnhancedRecords()
-{
-    static const auto types = [] {
-        std::vector<std::uint32_t> list{EMR_HEADER};
-        for (const EmfRule& rule : kEmfRules)
-            list.push_back(rule.type);
-        return list;
-    }();
-    return types;
-}
-
-std::span<const std::uint16_t> acceptedWindowsRecords()
-{
-    static const auto functions = [] {
-        std::vector<std::uint16_t> list{kWmfEof};
-        for (const WmfRule& rule : kWmfRules)
-            list.push_back(rule.function);
-        return list;
-    }();
-    return functions;
 }
 
 } // namespace qpe

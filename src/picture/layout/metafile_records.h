@@ -13,7 +13,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace qpe {
 
@@ -24,9 +23,5 @@ WinError checkEnhancedMetafile(const void* bytes, std::size_t size);
 // A standard metafile, without the placeable header that files may put in front of it: the 18-byte header, whose
 // size in words covers every record up to the end record. WinError::ok or WinError::invalidParameter.
 WinError checkWindowsMetafile(const void* bytes, std::size_t size);
-
-// The record types that the checks accept: EMR_* types, and the function numbers of standard records (META_*).
-std::span<const std::uint32_t> acceptedEnhancedRecords();
-std::span<const std::uint16_t> acceptedWindowsRecords();
 
 } // namespace qpe
