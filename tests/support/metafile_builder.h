@@ -176,17 +176,28 @@ inline std::string InfoHeader(std::int32_t width, std::int32_t height, std::uint
     return std::string(reinterpret_cast<const char*>(&header), sizeof header);
 }
 
-// An enhanced metafile of one bitmap blit: the bitmap's header (as given) right behind the record's fixed fields,
-// then `bitsBytes` of pixels.
-inline std::string EmfBitBlt(const std::string& header, std::uint32_t bitsBytes, std::uint32_t usage = DIB_RGB_COLORS)
+// An enhanced metafile of one bitmap blit (EMR_BITBLT, or a stretching blit or blend of an 8 x 4 source): the
+// bitmap's header (as given) right behind the record's fixed fields, then its pixels.
+inline std::string EmfBitBlt(const std::string& header, const std::string& pixels, std::uint32_t usage = DIB_RGB_COLORS,
+                             std::uint32_t type = EMR_BITBLT)
 {
-    const std::uint32_t infoAt = sizeof(EMRBITBLT);
+    const bool stretched = type != EMR_BITBLT;
+    const std::uint32_t infoAt = stretched ? sizeof(EMRSTRETCHBLT) : sizeof(EMRBITBLT);
     const auto infoBytes = static_cast<std::uint32_t>(header.size());
     const float transform[] = {1, 0, 0, 1, 0, 0};
+    const std::uint32_t operation = type == EMR_ALPHABLEND ? 0x00FF0000 : SRCCOPY; // a blend at full opacity
     Fields f;
-    f.zeros(16).i32(0).i32(0).i32(10).i32(10).u32(SRCCOPY).i32(0).i32(0).raw(transform, sizeof transform);
-    f.u32(0).u32(usage).u32(infoAt).u32(infoBytes).u32(infoAt + infoBytes).u32(bitsBytes).raw(header).zeros(bitsBytes);
-    return EmfBuilder(4).add(EMR_BITBLT, f).finish();
+    f.zeros(16).i32(0).i32(0).i32(10).i32(10).u32(operation).i32(0).i32(0).raw(transform, sizeof transform);
+    f.u32(0)
+        .u32(usage)
+        .u32(infoAt)
+        .u32(infoBytes)
+        .u32(infoAt + infoBytes)
+        .u32(static_cast<std::uint32_t>(pixels.size()));
+    if (stretched)
+        f.i32(8).i32(4);
+    f.raw(header).raw(pixels);
+    return EmfBuilder(4).add(type, f).finish();
 }
 
 // A standard metafile of one stretched bitmap (raster operation, source size and place, destination size and place,
@@ -209,7 +220,15 @@ struct FaultingMetafile
 inline std::vector<FaultingMetafile> FaultingMetafiles()
 {
     std::string uncounted = PackedDib(8, 4, 8);
+    // An 11 x 7 bitmap whose rows the header calls run-length pixels.
+    std::string runLength = PackedDib(11, 7, 8);
+    const std::uint32_t rle8 = BI_RLE8, colors = 3;
+    std::memcpy(runLength.data() + offsetof(BITMAPINFOHEADER, biCompression), &rle8, sizeof rle8);
+    std::memcpy(runLength.data() + offsetof(BITMAPINFOHEADER, biClrUsed), &colors, sizeof colors);
+    constexpr std::size_t kTableEnd = sizeof(BITMAPINFOHEADER) + 256 * 4;
     return {
+        {"a blend of run-length pixels", "emf",
+         EmfBitBlt(runLength.substr(0, kTableEnd), runLength.substr(kTableEnd), DIB_RGB_COLORS, EMR_ALPHABLEND)},
         {"an object deleted at the stock flag", "emf",
          EmfBuilder(4).add(EMR_DELETEOBJECT, Fields().u32(0x80000000)).finish()},
         {"figures of 0xFFFFFFFF points", "emf",
@@ -217,7 +236,7 @@ inline std::vector<FaultingMetafile> FaultingMetafiles()
              .add(EMR_POLYPOLYGON16,
                   Fields().zeros(16).u32(1).u32(0xFFFFFFFF).u32(0xFFFFFFFF).u16(0).u16(0).u16(10).u16(10))
              .finish()},
-        {"a blit of 65537 x 4 pixels in 49 KB", "emf", EmfBitBlt(InfoHeader(65537, 4, 24), 49152)},
+        {"a blit of 65537 x 4 pixels in 49 KB", "emf", EmfBitBlt(InfoHeader(65537, 4, 24), std::string(49152, '\0'))},
         {"a palette made past the handle table", "emf",
          EmfBuilder(2).add(EMR_CREATEPALETTE, Fields().u32(5).u16(0x300).u16(1).u32(0xFF)).finish()},
         {"an object deleted at place 0xFFFF", "wmf",

@@ -58,8 +58,8 @@ bool isPlainBrushStyle(std::uint32_t style)
 }
 
 // A bitmap a record holds: its header and colour table in one part, its pixel rows in another, each with its own
-// byte count. `rows` is how many rows the record brings, counted from `firstRow`; by default all of them, and for
-// run-length or embedded pixels the header's image size.
+// byte count. Rows of pixels only: the player blends run-length pixels past the end of its own memory. `rows` is how
+// many rows the record brings, counted from `firstRow`; by default all of them.
 struct BitmapParts
 {
     std::uint64_t infoOffset, infoBytes, bitsOffset, bitsBytes;
@@ -72,9 +72,10 @@ bool bitmapFits(const Record& record, const BitmapParts& parts, std::uint64_t fi
         return false;
     DibLayout layout;
     if (checkDibHeader(record.at(static_cast<std::size_t>(parts.infoOffset)), static_cast<std::size_t>(parts.infoBytes),
-                       layout) != WinError::ok)
+                       layout) != WinError::ok ||
+        layout.encoded())
         return false;
-    if (rows == UINT64_MAX || layout.encoded())
+    if (rows == UINT64_MAX)
         return layout.pixelBytes <= parts.bitsBytes;
     return firstRow <= layout.rows && rows <= layout.rows - firstRow && rows * layout.stride <= parts.bitsBytes;
 }
@@ -246,12 +247,12 @@ static_assert(offsetof(EMREXTTEXTOUTA, emrtext) == offsetof(EMREXTTEXTOUTW, emrt
 static_assert(offsetof(EMRPOLYDRAW, aptl) == offsetof(EMRPOLYLINE, aptl));
 static_assert(offsetof(EMRPOLYDRAW16, apts) == offsetof(EMRPOLYLINE16, apts));
 
-// GDI keeps coordinates in 27 bits and a sign, and the player's arcs, wide pens and glyphs take memory and time by
-// the sizes they are given: coordinates, extents, sizes, pen widths and transform factors beyond these make it
-// fault or run out of memory.
-constexpr std::int64_t kMostCoordinate = (std::int64_t{1} << 27) - 1;
+// The player's arcs, ellipses, wide pens and glyphs take memory and time by the sizes they are given, and beyond a
+// million pixels or so its arcs fault. Coordinates, extents, sizes, pen widths and transform factors are held to the
+// 16-bit range that standard metafiles have always had, and fonts to 8,192 units.
+constexpr std::int64_t kMostCoordinate = 32767;
 constexpr std::int64_t kMostFontSize = 8192;
-constexpr float kMostFactor = 1 << 27;
+constexpr float kMostFactor = 32767;
 
 enum class FieldKind : std::uint8_t
 {
