@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -342,8 +343,9 @@ bool withinRange(const Record& record, std::size_t from, std::size_t to, FieldKi
 {
     for (std::size_t at = from; at + 4 <= to; at += 4) {
         if (kind == FieldKind::factors) {
+            // Numbers next to nothing (denormals) make the player's arcs fault.
             const auto value = readAt<float>(record.at(at));
-            if (!(value >= -kMostFactor && value <= kMostFactor))
+            if (!(value >= -kMostFactor && value <= kMostFactor) || (value != 0 && std::fpclassify(value) != FP_NORMAL))
                 return false;
             continue;
         }
@@ -355,8 +357,19 @@ bool withinRange(const Record& record, std::size_t from, std::size_t to, FieldKi
     return true;
 }
 
+// The player walks a rounded rectangle's corners for ever when they are larger than the rectangle.
+bool cornersFit(const Record& record)
+{
+    const auto box = readAt<RECTL>(record.at(offsetof(EMRROUNDRECT, rclBox)));
+    const auto corner = readAt<SIZEL>(record.at(offsetof(EMRROUNDRECT, szlCorner)));
+    return corner.cx >= 0 && corner.cy >= 0 && corner.cx <= std::abs(std::int64_t{box.right} - box.left) &&
+           corner.cy <= std::abs(std::int64_t{box.bottom} - box.top);
+}
+
 bool fixedFieldsInRange(const Record& record, std::uint32_t type)
 {
+    if (type == EMR_ROUNDRECT && !cornersFit(record))
+        return false;
     for (const FieldRun& run : kFieldRuns)
         if (run.type == type && !withinRange(record, run.from, run.to, run.kind))
             return false;
