@@ -106,11 +106,6 @@ public:
     void dumpElementText(ILineElement* element);
 
 private:
-    struct FileCloser
-    {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     void placeRawText(const wchar_t* text, std::int32_t x);
     void formatRawTextSeparator(const wchar_t* text, std::uint32_t number);
     bool ensureRawTextLine(std::size_t characters);
@@ -120,7 +115,7 @@ private:
     // Kept from job to job.
     std::uint32_t charsPerInch = 20;
     std::wstring rawTextLine;
-    std::unique_ptr<std::FILE, FileCloser> rawTextFile;
+    UniqueStdFile rawTextFile;
     bool dumpEpfs = false;
     std::wstring epfDumpPath;
 };

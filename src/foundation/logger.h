@@ -5,6 +5,8 @@
 // A thread's logger is shared: whoever obtained it may keep it and write to it for as long as it holds the pointer,
 // even after the thread's logger was released or the loggers shut down (writes then go nowhere).
 
+#include "foundation/owners.h"
+
 #include <windows.h>
 
 #include <urlmon.h>
@@ -48,11 +50,7 @@ public:
 private:
     void put(const wchar_t* text, std::size_t length);
 
-    struct FileCloser
-    {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-    std::unique_ptr<std::FILE, FileCloser> file_;
+    UniqueStdFile file_;
 };
 
 using LoggerPtr = std::shared_ptr<CQPLogger>;

@@ -2,6 +2,7 @@
 // Owners of Windows resources. Each releases what it holds exactly once; none can be copied, all can be moved.
 // Interface pointers are held in Microsoft::WRL::ComPtr.
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <objbase.h>
@@ -299,5 +300,12 @@ struct MallocFree
 };
 template <typename T>
 using UniqueMalloc = std::unique_ptr<T, MallocFree>;
+
+// A file of the C runtime, from fopen and its kin.
+struct FileClose
+{
+    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
+};
+using UniqueStdFile = std::unique_ptr<std::FILE, FileClose>;
 
 } // namespace qpe

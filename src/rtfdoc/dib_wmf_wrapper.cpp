@@ -1,5 +1,6 @@
 #include "rtfdoc/dib_wmf_wrapper.h"
 
+#include "foundation/owners.h"
 #include "picture/layout/dib.h"
 
 #include <cstdio>
@@ -64,11 +65,6 @@ std::size_t putRecord(std::array<std::uint8_t, N>& block, std::size_t at, std::u
     }
     return at;
 }
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 } // namespace
 
@@ -147,7 +143,7 @@ WinError CDibWmfWrapper::saveToFile(const wchar_t* path) const
 {
     if (!path || !dib_)
         return WinError::invalidParameter;
-    std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path, L"wb"));
+    UniqueStdFile file(_wfopen(path, L"wb"));
     if (!file)
         return kFileNotFound;
     const std::uint8_t pad = 0;

@@ -168,7 +168,7 @@ WinError CRTFDocument::saveToFile(const wchar_t* path)
         return WinError::invalidParameter;
     if (const auto status = prepare(); !succeeded(status))
         return status;
-    std::unique_ptr<std::FILE, FileCloser> file(_wfopen(path, L"wb"));
+    UniqueStdFile file(_wfopen(path, L"wb"));
     if (!file)
         return WinError::openFailed;
     CRTFBufferedWriter writer(kBodyBufferSize);

@@ -3,6 +3,7 @@
 // stand before the body (information, tables, page set-up, default format) is collected meanwhile. At the end the
 // document writes itself through any writer: the head first, then the body copied back, then the closing brace.
 
+#include "foundation/owners.h"
 #include "rtfdoc/buffered_writer.h"
 #include "rtfdoc/color_table.h"
 #include "rtfdoc/dib_wmf_wrapper.h"
@@ -111,11 +112,6 @@ public:
     bool isOpen() const { return bodyFile_ != nullptr; }
 
 private:
-    struct FileCloser
-    {
-        void operator()(std::FILE* file) const { std::fclose(file); }
-    };
-
     // What RTF restores when a header or footer group ends.
     struct GroupState
     {
@@ -135,7 +131,7 @@ private:
     std::optional<CRTFBufferedWriter> bodyWriter_;
     std::wstring bodyPath_;
     std::wstring tempFolder_;
-    std::unique_ptr<std::FILE, FileCloser> bodyFile_;
+    UniqueStdFile bodyFile_;
     CColorTable colorTable_;
     CRTFFontTable fontTable_;
     CRTFStyleSheet styleSheet_;

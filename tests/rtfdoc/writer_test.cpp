@@ -1,3 +1,4 @@
+#include "foundation/owners.h"
 #include "rtfdoc/buffered_writer.h"
 #include "rtfdoc/job_writer.h"
 #include "test_util.h"
@@ -10,12 +11,6 @@ namespace qpe {
 namespace {
 
 using test::CapturingJob;
-
-struct FileCloser
-{
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using TempFile = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string contents(std::FILE* file)
 {
@@ -55,7 +50,7 @@ protected:
     }
 
     CapturingJob job;
-    TempFile file;
+    UniqueStdFile file;
     std::unique_ptr<Writer> writer;
 };
 
@@ -174,7 +169,7 @@ TEST(JobInfoRTFWriter, AShortOrFailedCallbackIsAWriteFault)
 
 TEST(CRTFBufferedWriter, BuffersUntilFlushAndCountsBufferedBytesInThePosition)
 {
-    TempFile file(std::tmpfile());
+    UniqueStdFile file(std::tmpfile());
     CRTFBufferedWriter writer(16);
     EXPECT_EQ(writer.writeRaw("x"), WinError::noJob);
     ASSERT_EQ(writer.attach(file.get()), WinError::ok);
@@ -201,7 +196,7 @@ TEST(CRTFBufferedWriter, BuffersUntilFlushAndCountsBufferedBytesInThePosition)
 
 TEST(CRTFBufferedWriter, RefusesRawBytesThatBeginWithNul)
 {
-    TempFile file(std::tmpfile());
+    UniqueStdFile file(std::tmpfile());
     CRTFBufferedWriter writer(64);
     writer.attach(file.get());
     EXPECT_EQ(writer.writeBytes("\0a", 2), WinError::invalidParameter);
@@ -213,8 +208,8 @@ TEST(CRTFBufferedWriter, ReportsAShortWrite)
     wchar_t path[MAX_PATH];
     GetTempPathW(MAX_PATH, path);
     const std::wstring name = std::wstring(path) + L"rtfdoc_readonly.txt";
-    TempFile(_wfopen(name.c_str(), L"wb"));
-    TempFile file(_wfopen(name.c_str(), L"rb"));
+    UniqueStdFile(_wfopen(name.c_str(), L"wb"));
+    UniqueStdFile file(_wfopen(name.c_str(), L"rb"));
     ASSERT_TRUE(file);
     CRTFBufferedWriter writer(8);
     writer.attach(file.get());
