@@ -47,20 +47,6 @@ bool drawsNothing(std::uint32_t style, std::uint32_t width, COLORREF color)
     return color == kNoColor || width == 0 || strokesOf(style) == 0;
 }
 
-struct Shadow
-{
-    std::uint32_t on = 0;
-    COLORREF color = kNoColor;
-    Twips dx = 0, dy = 0;
-};
-
-Shadow shadowOf(IPageFormat& format)
-{
-    Shadow shadow;
-    checkHr(format.getShadow(&shadow.on, &shadow.color, &shadow.dx, &shadow.dy));
-    return shadow;
-}
-
 // The format's border and the number of its sides; a format without a border gives none, and no count.
 ComPtr<IPageBorder> borderOf(IPageFormat& format, std::uint32_t* sideCount)
 {

@@ -62,6 +62,19 @@ LineLook lookOf(IPageLine& line)
     return look;
 }
 
+LineLook untrustedLookOf(IPageLine& line)
+{
+    const LineLook none;
+    LineLook look;
+    if (FAILED(line.getColor(&look.color)))
+        look.color = none.color;
+    if (FAILED(line.getWidth(&look.width)))
+        look.width = none.width;
+    if (FAILED(line.getStyle(&look.style)))
+        look.style = none.style;
+    return look;
+}
+
 Status RTFPageFormatter::writeLineObject(IPageObject* object, Twips xOffset)
 {
     return guarded([&] {
@@ -97,15 +110,8 @@ Status RTFPageFormatter::writeBoxObject(IPageObject* object, Twips xOffset)
         checkHr(box->getFillColor(&fill));
         box.Reset();
         // A box whose outline the model leaves out is drawn without one.
-        COLORREF lineColor = kNoColor;
-        Twips lineWidth = 0;
-        std::uint32_t lineStyle = 0;
-        if (outline) {
-            checkHr(outline->getColor(&lineColor));
-            checkHr(outline->getWidth(&lineWidth));
-            checkHr(outline->getStyle(&lineStyle));
-        }
-        check(writeLineShapeProperties(lineWidth, lineColor, lineStyle));
+        const LineLook look = outline ? lookOf(*outline.Get()) : LineLook{};
+        check(writeLineShapeProperties(look.width, look.color, look.style));
 
         ComPtr<IPageFormat> format;
         checkHr(object->getFormat(&format));

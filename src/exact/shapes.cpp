@@ -41,13 +41,6 @@ int outlineDashValue(std::uint32_t dash)
     return mapValue(kOutlineDashes, dash, 0);
 }
 
-struct SideValues
-{
-    COLORREF color = kNoColor;
-    Twips width = 0;
-    std::uint32_t style = 0;
-};
-
 // The value that most of the four sides share; a tie goes to the side that comes first.
 template <typename T>
 T mostShared(const std::array<T, 4>& values)
@@ -158,20 +151,24 @@ Status RTFPageFormatter::writeShadowProperties(COLORREF color, Twips dx, Twips d
     });
 }
 
+Shadow shadowOf(IPageFormat& format)
+{
+    Shadow shadow;
+    checkHr(format.getShadow(&shadow.on, &shadow.color, &shadow.dx, &shadow.dy));
+    return shadow;
+}
+
 Status RTFPageFormatter::writeShapeShadow(IPageFormat* format)
 {
     return guarded([&] {
         if (!format)
             return;
-        std::uint32_t on = 0;
-        COLORREF color = kNoColor;
-        Twips dx = 0, dy = 0;
-        checkHr(format->getShadow(&on, &color, &dx, &dy));
-        if (on == 0 || color == kNoColor)
+        const Shadow shadow = shadowOf(*format);
+        if (shadow.on == 0 || shadow.color == kNoColor)
             return;
-        check(writeShapeProperty(*this, "shadowColor", colorValue(color)));
-        check(writeShapeProperty(*this, "shadowOffsetX", toEmu(dx)));
-        check(writeShapeProperty(*this, "shadowOffsetY", toEmu(dy)));
+        check(writeShapeProperty(*this, "shadowColor", colorValue(shadow.color)));
+        check(writeShapeProperty(*this, "shadowOffsetX", toEmu(shadow.dx)));
+        check(writeShapeProperty(*this, "shadowOffsetY", toEmu(shadow.dy)));
         check(writeShapeProperty(*this, "fShadow", 1));
     });
 }
@@ -196,16 +193,10 @@ void RTFPageFormatter::summarizeBorder(IPageBorder* border, COLORREF* fill, COLO
             ComPtr<IPageLine> side;
             if (FAILED(border->getSide(i, &side)) || !side)
                 continue;
-            SideValues values;
-            if (FAILED(side->getColor(&values.color)))
-                values.color = kNoColor;
-            if (FAILED(side->getWidth(&values.width)))
-                values.width = 0;
-            if (FAILED(side->getStyle(&values.style)))
-                values.style = 0;
-            colors[i] = values.color;
-            widths[i] = values.width;
-            styles[i] = values.style;
+            const LineLook look = untrustedLookOf(*side.Get());
+            colors[i] = look.color;
+            widths[i] = look.width;
+            styles[i] = look.style;
         }
     }
     if (fill)
@@ -224,10 +215,7 @@ Status RTFPageFormatter::writeFrameShape(IPageFormat* format, Twips x, Twips y, 
         required(format);
         ComPtr<IPageBorder> border;
         checkHr(format->getBorder(&border));
-        std::uint32_t shadowOn = 0;
-        COLORREF shadowColor = kNoColor;
-        Twips dx = 0, dy = 0;
-        checkHr(format->getShadow(&shadowOn, &shadowColor, &dx, &dy));
+        const Shadow shadow = shadowOf(*format);
 
         COLORREF fill = kNoColor, outlineColor = kNoColor;
         Twips outlineWidth = 0;
@@ -257,8 +245,8 @@ Status RTFPageFormatter::writeFrameShape(IPageFormat* format, Twips x, Twips y, 
         } else {
             check(writeFilled(false));
         }
-        if (shadowOn == 1 && shadowColor != kNoColor)
-            check(writeShadowProperties(shadowColor, dx, dy));
+        if (shadow.on == 1 && shadow.color != kNoColor)
+            check(writeShadowProperties(shadow.color, shadow.dx, shadow.dy));
         check(endShape());
     });
 }

@@ -106,6 +106,17 @@ struct LineLook
     std::uint32_t style = 0;
 };
 LineLook lookOf(IPageLine& line);
+// The same, trusting none of the answers: what the line does not answer keeps the look of no line.
+LineLook untrustedLookOf(IPageLine& line);
+
+// The shadow a format casts: on, its colour and its offsets, as the format answers them.
+struct Shadow
+{
+    std::uint32_t on = 0;
+    COLORREF color = kNoColor;
+    Twips dx = 0, dy = 0;
+};
+Shadow shadowOf(IPageFormat& format);
 
 // An object's position and size.
 FrameRect frameRectOf(IPageObject& object);

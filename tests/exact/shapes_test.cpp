@@ -86,6 +86,12 @@ TEST_F(ShapeWriter, BorderSummaryTakesWhatMostSidesShareAndTheFirstSideWinsATie)
 {
     const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
     auto line = [](COLORREF color, std::int32_t width) { return makeFake<FakeLine>(color, width, 0x10001u); };
+    // A side that fails its calls, though it fills in its answers, votes as a side without a line.
+    auto failing = [&](COLORREF color, std::int32_t width) {
+        auto side = line(color, width);
+        side->result = E_FAIL;
+        return side;
+    };
     struct Case
     {
         std::array<Microsoft::WRL::ComPtr<FakeLine>, 4> sides;
@@ -96,6 +102,7 @@ TEST_F(ShapeWriter, BorderSummaryTakesWhatMostSidesShareAndTheFirstSideWinsATie)
         {{line(red, 15), line(blue, 15), line(red, 0), line(blue, 30)}, red, 15},
         {{line(red, 5), line(blue, 6), line(blue, 7), line(green, 8)}, blue, 5},
         {{line(green, 20), nullptr, nullptr, nullptr}, kNoColor, 0},
+        {{failing(red, 15), failing(red, 15), line(blue, 5), line(blue, 5)}, kNoColor, 0},
     };
     for (const Case& c : cases) {
         auto format = formatWithSides(c.sides, RGB(9, 9, 9));
