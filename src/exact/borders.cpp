@@ -71,7 +71,7 @@ Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine*
         check(writeString(word));
 
         if (strokes == 0) {
-            check(writeFormatted(*this, "\\brdrs\\brdrw%d\\brsp%d", kSpacerWidth, spacing));
+            check(writeWords(*this, "\\brdrs\\brdrw", kSpacerWidth, "\\brsp", spacing));
             check(registerColor(kNoColor));
             check(writeBorderColorRef(kNoColor));
             return;
@@ -102,8 +102,8 @@ Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine*
             break; // no word for four or more strokes
         }
         if (width < kWidestParagraphPen)
-            check(writeFormatted(*this, "\\brdrw%d", width));
-        check(writeFormatted(*this, "\\brsp%d", spacing));
+            check(writeWords(*this, "\\brdrw", width));
+        check(writeWords(*this, "\\brsp", spacing));
         check(registerColor(color));
         check(writeBorderColorRef(color));
     });
@@ -112,7 +112,7 @@ Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine*
 Status RTFPageFormatter::writeBorderColorRef(COLORREF color)
 {
     if (const FormatterColorEntry* entry = registeredColor(color))
-        return writeFormatted(*this, "\\brdrcf%u ", entry->index);
+        return writeWords(*this, "\\brdrcf", entry->index, " ");
     return Status::ok;
 }
 

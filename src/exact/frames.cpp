@@ -120,14 +120,14 @@ Status RTFPageFormatter::writeFramePosition(Twips x, Twips y)
 {
     return guarded([&] {
         check(writeString("\\pvpg\\phpg"));
-        check(writeFormatted(*this, "\\posx%d\\posy%d", x, y));
+        check(writeWords(*this, "\\posx", x, "\\posy", y));
     });
 }
 
 // The height is always exact. The word's own minus sign leaves no room for a negative height, which is held at 0.
 Status RTFPageFormatter::writeFrameSize(Twips width, Twips height)
 {
-    return writeFormatted(*this, "\\absw%d\\absh-%d", width, std::max(height, Twips{0}));
+    return writeWords(*this, "\\absw", width, "\\absh-", std::max(height, Twips{0}));
 }
 
 Status RTFPageFormatter::BorderLineThickness(IPageLine* line, Twips* thickness)
@@ -271,10 +271,10 @@ Status RTFPageFormatter::writeBorderSide(std::uint32_t side, std::uint32_t style
         if (!lineWord)
             fail(Status::badArgument);
         check(writeString(lineWord));
-        check(writeFormatted(*this, "\\brdrw%u", std::min(width, kWidestBorderPen)));
+        check(writeWords(*this, "\\brdrw", std::min(width, kWidestBorderPen)));
         std::uint16_t index = 0;
         check(getColorIndex(color, &index));
-        check(writeFormatted(*this, "\\brdrcf%u", static_cast<unsigned>(index)));
+        check(writeWords(*this, "\\brdrcf", index));
     });
 }
 
@@ -285,7 +285,7 @@ Status RTFPageFormatter::writeShading(COLORREF fill)
             return;
         std::uint16_t index = 0;
         check(getColorIndex(fill, &index));
-        check(writeFormatted(*this, "\\shading100\\cbpat%u", static_cast<unsigned>(index)));
+        check(writeWords(*this, "\\shading100\\cbpat", index));
     });
 }
 

@@ -222,7 +222,7 @@ Status RTFPageFormatter::writeGridLine(IPageLine* line, Twips xOffset)
         const Twips left2 = clampTwips(static_cast<std::int64_t>(x2) - xOffset);
         const std::int32_t left = std::min(left1, left2), right = std::max(left1, left2);
         const std::int32_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-        check(writeFormatted(*this, "\\shpleft%d\\shptop%d\\shpright%d\\shpbottom%d", left, top, right, bottom));
+        check(writeWords(*this, "\\shpleft", left, "\\shptop", top, "\\shpright", right, "\\shpbottom", bottom));
         // Unlike the other shapes, a grid line stands in front of the text.
         check(writeString("\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt0"));
         check(writeShapeType(ShapeKind::Line, /*behindText=*/false));

@@ -104,7 +104,7 @@ Status RTFPageFormatter::fontToLogFont(IPageFont* font, LOGFONTW* logFont)
 
 Status RTFPageFormatter::writeCharSpacing(std::int32_t expansion)
 {
-    return writeFormatted(*this, "\\expnd%d ", expansion);
+    return writeWords(*this, "\\expnd", expansion, " ");
 }
 
 Status RTFPageFormatter::writeFormattedRun(IPageRun* run, bool endsParagraph)
@@ -147,9 +147,9 @@ Status RTFPageFormatter::writeFormattedRun(IPageRun* run, bool endsParagraph)
 
         const FormatterFontEntry* entry = findFont(fontList, logFont.lfFaceName);
         const unsigned fontNumber = entry ? entry->index : 0;
-        check(writeFormatted(*this, "\\f%u ", fontNumber));
-        check(writeFormatted(*this, "\\kerning2 \\dbch \\af%u \\hich \\af%u \\loch \\af%u ", fontNumber, fontNumber,
-                             fontNumber));
+        check(writeWords(*this, "\\f", fontNumber, " "));
+        check(writeWords(*this, "\\kerning2 \\dbch \\af", fontNumber, " \\hich \\af", fontNumber, " \\loch \\af",
+                         fontNumber, " "));
         check(writeString(logFont.lfWeight > kHeaviestRegularWeight ? "\\b" : "\\b0"));
         check(writeString(logFont.lfItalic ? "\\i" : "\\i0"));
         check(writeString(logFont.lfUnderline ? "\\ul" : "\\ul0"));
@@ -158,7 +158,7 @@ Status RTFPageFormatter::writeFormattedRun(IPageRun* run, bool endsParagraph)
         if (halfPoints == 0)
             halfPoints = kFallbackHalfPoints;
         check(countFontSize(halfPoints));
-        check(writeFormatted(*this, "\\fs%u ", halfPoints));
+        check(writeWords(*this, "\\fs", halfPoints, " "));
 
         if (automaticColor)
             check(writeString(kAutomaticColor));

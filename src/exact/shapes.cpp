@@ -69,12 +69,10 @@ Status RTFPageFormatter::beginShape()
 Status RTFPageFormatter::writeShapeInstance(Twips left, Twips top, Twips width, Twips height)
 {
     // The far edges are summed in 64 bits and kept within the range of a length, which is what readers take.
-    ControlText text;
-    text << "{\\*\\shpinst\\shpleft" << left << "\\shptop" << top << "\\shpright"
-         << clampTwips(static_cast<std::int64_t>(left) + width) << "\\shpbottom"
-         << clampTwips(static_cast<std::int64_t>(top) + height)
-         << "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1";
-    return text.writeTo(*this);
+    return writeWords(*this, "{\\*\\shpinst\\shpleft", left, "\\shptop", top, "\\shpright",
+                      clampTwips(static_cast<std::int64_t>(left) + width), "\\shpbottom",
+                      clampTwips(static_cast<std::int64_t>(top) + height),
+                      "\\shpfhdr0\\shpbxpage\\shpbypage\\shpwr3\\shpwrk0\\shpfblwtxt1");
 }
 
 Status RTFPageFormatter::writeShapeType(ShapeKind kind, bool behindText)
@@ -82,10 +80,8 @@ Status RTFPageFormatter::writeShapeType(ShapeKind kind, bool behindText)
     const auto index = static_cast<std::size_t>(kind);
     if (index >= kShapeTypes.size())
         return Status::badArgument;
-    ControlText text;
-    text << "{\\sp{\\sn shapeType}{\\sv " << kShapeTypes[index] << "}}{\\sp{\\sn fBehindDocument}{\\sv "
-         << (behindText ? "1" : "0") << "}}";
-    return text.writeTo(*this);
+    return writeWords(*this, "{\\sp{\\sn shapeType}{\\sv ", kShapeTypes[index], "}}{\\sp{\\sn fBehindDocument}{\\sv ",
+                      behindText ? "1" : "0", "}}");
 }
 
 Status RTFPageFormatter::endShape()

@@ -186,13 +186,13 @@ Status RTFPageFormatter::writeTextBoxParagraph(IPageParagraph* paragraph, Twips 
         } else {
             const Twips dl = clampTwips(static_cast<std::int64_t>(left) - baseLeftIndent);
             const Twips dr = clampTwips(static_cast<std::int64_t>(right) - baseRightIndent);
-            check(writeFormatted(*this, "\\li%d\\ri%d", dl, dr));
+            check(writeWords(*this, "\\li", dl, "\\ri", dr));
         }
         const char letter = alignmentLetter(horizontal);
         if (!letter)
             fail(Status::badArgument);
-        check(writeFormatted(*this, "\\q%c", letter));
-        check(writeFormatted(*this, "\\fi%d", firstIndent));
+        check(writeWords(*this, "\\q", letter));
+        check(writeWords(*this, "\\fi", firstIndent));
 
         if (format) {
             ComPtr<IPageBorder> border;
@@ -218,7 +218,7 @@ Status RTFPageFormatter::writeTextBoxParagraph(IPageParagraph* paragraph, Twips 
 Status RTFPageFormatter::writeParagraphShading(COLORREF color)
 {
     if (const FormatterColorEntry* entry = registeredColor(color))
-        return writeFormatted(*this, "\\shading100\\cbpat%u ", entry->index);
+        return writeWords(*this, "\\shading100\\cbpat", entry->index, " ");
     return Status::ok;
 }
 
@@ -235,7 +235,7 @@ Status RTFPageFormatter::writeValueParagraph(std::uint32_t alignment, std::uint3
             letter = valueType >= kFirstTextType && valueType <= kLastTextType ? 'l' : 'r';
         if (!letter)
             fail(Status::badArgument);
-        check(writeFormatted(*this, "\\q%c", letter));
+        check(writeWords(*this, "\\q", letter));
         if (!format)
             return;
         ComPtr<IPageBorder> border;

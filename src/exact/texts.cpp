@@ -99,7 +99,7 @@ Status writeTabStops(RTFPageFormatter& out, IPageParagraph& paragraph, std::uint
             Twips position = 0;
             checkHr(paragraph.getTab(i, &kind, &position));
             check(out.writeTabKind(kind));
-            check(writeFormatted(out, "\\tx%d", position));
+            check(writeWords(out, "\\tx", position));
             if (furthest)
                 *furthest = std::max(*furthest, position);
         }
@@ -155,7 +155,7 @@ Status RTFPageFormatter::writeParagraph(IPageParagraph* paragraph, Twips frameWi
         required(paragraph);
         Twips firstIndent = 0;
         checkHr(paragraph->getFirstLineIndent(&firstIndent));
-        check(writeFormatted(*this, "\\fi%d ", firstIndent));
+        check(writeWords(*this, "\\fi", firstIndent, " "));
 
         const ParagraphExtras extras = extrasOf(*paragraph);
         check(writeLineSpacing(extras.spacingRule, extras.spacing));
@@ -211,10 +211,10 @@ Status RTFPageFormatter::writeLineSpacing(std::uint32_t rule, std::uint32_t valu
     case QPE_SPACING_MULTIPLE: {
         // The product wraps in 32 bits, as the fixed-point value is scaled before it is shifted.
         const std::uint32_t twips = (value * kTwipsPerSpacingLine) >> 16;
-        return writeFormatted(*this, "\\sl%d\\slmult%d", static_cast<std::int32_t>(twips), 1);
+        return writeWords(*this, "\\sl", static_cast<std::int32_t>(twips), "\\slmult1");
     }
     case QPE_SPACING_EXACT:
-        return writeFormatted(*this, "\\sl%d\\slmult%d", static_cast<std::int32_t>(value), 0);
+        return writeWords(*this, "\\sl", static_cast<std::int32_t>(value), "\\slmult0");
     default:
         return Status::ok;
     }

@@ -106,9 +106,7 @@ Status writeFormatted(RTFPageFormatter& out, const char* format, ...)
 
 Status writeShapeProperty(RTFPageFormatter& out, const char* name, std::int64_t value)
 {
-    ControlText text;
-    text << "{\\sp{\\sn " << name << "}{\\sv " << value << "}}";
-    return text.writeTo(out);
+    return writeWords(out, "{\\sp{\\sn ", name, "}{\\sv ", value, "}}");
 }
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -49,8 +50,9 @@ constexpr std::uint32_t dashOf(std::uint32_t style)
 
 Status writeFormatted(RTFPageFormatter& out, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
 
-// Control words put together in place from texts and decimal numbers, then written at once: the words that every
-// shape and frame carries are many, and reading a format for each costs more than the rest of their writing.
+// Control words put together in place from texts, characters and decimal numbers, then written at once: the words
+// that every shape and frame carries are many, and a formatter that reads a format for each costs more than the rest
+// of their writing.
 class ControlText
 {
 public:
@@ -64,7 +66,10 @@ public:
         size_ += text.size();
         return *this;
     }
-    ControlText& operator<<(std::int64_t value)
+    ControlText& operator<<(const char* text) { return *this << std::string_view(text); }
+    ControlText& operator<<(char letter) { return *this << std::string_view(&letter, 1); }
+    template <std::integral Number>
+    ControlText& operator<<(Number value)
     {
         const auto end = std::to_chars(buffer_.data() + size_, buffer_.data() + buffer_.size(), value);
         if (end.ec != std::errc{})
@@ -73,6 +78,9 @@ public:
             size_ = static_cast<std::size_t>(end.ptr - buffer_.data());
         return *this;
     }
+    // A switch is written as the word it needs, not as a number.
+    ControlText& operator<<(bool) = delete;
+
     std::size_t room() const { return buffer_.size() - size_; }
     void clear()
     {
@@ -90,6 +98,15 @@ private:
     std::size_t size_ = 0;
     bool overflow_ = false;
 };
+
+// The parts, texts, characters and numbers, one after another in one write.
+template <typename... Parts>
+Status writeWords(RTFPageFormatter& out, const Parts&... parts)
+{
+    ControlText text;
+    (text << ... << parts);
+    return text.writeTo(out);
+}
 
 // {\sp{\sn name}{\sv value}}
 Status writeShapeProperty(RTFPageFormatter& out, const char* name, std::int64_t value);
