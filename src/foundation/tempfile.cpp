@@ -95,6 +95,13 @@ bool createUniqueFileA(const char* folder, const char* prefix, char* name, std::
 
 } // namespace
 
+std::wstring TemporaryFolder()
+{
+    wchar_t folder[MAX_PATH] = {};
+    const DWORD n = percall::GetTempPathAW(MAX_PATH, folder);
+    return n > 0 && n < MAX_PATH ? std::wstring(folder) : std::wstring();
+}
+
 bool CreateUniqueTempFileA(const char* folder, const char* prefix, char* name, std::size_t nameSize)
 {
     UniqueFile file;

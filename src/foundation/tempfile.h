@@ -7,9 +7,14 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <windows.h>
 
 namespace qpe {
+
+// The system's temporary folder with its final separator; empty when the system gives none, or one too long for a
+// path of MAX_PATH characters.
+std::wstring TemporaryFolder();
 
 // Creates the file (CREATE_NEW) and leaves its name in name; the caller opens it again. False after 256 attempts, or
 // when folder and prefix make a name that does not fit in the buffer. No export path calls the narrow form.

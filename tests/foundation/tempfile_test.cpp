@@ -88,6 +88,17 @@ TEST_F(TempFiles, Win9xCreatesThroughTheAnsiFunctions)
     EXPECT_TRUE(isNameTail(std::wstring(name).substr(folder_.path().size() + 4)));
 }
 
+TEST_F(TempFiles, TemporaryFolderIsTheSystemsOnEitherPlatform)
+{
+    wchar_t system[MAX_PATH + 1] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH + 1, system), 0u);
+    EXPECT_EQ(TemporaryFolder(), system);
+    SetPlatformForTesting(VER_PLATFORM_WIN32_WINDOWS, 4);
+    const std::wstring narrow = TemporaryFolder();
+    ResetPlatformForTesting();
+    EXPECT_EQ(narrow, system);
+}
+
 TEST_F(TempFiles, NarrowPrefixWithPercentSignStandsLiterally)
 {
     char folder[MAX_PATH];
