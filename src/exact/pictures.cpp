@@ -71,6 +71,13 @@ DibLayout checkedLayout(const void* data, std::size_t size)
     return layout;
 }
 
+// A bitmap whose copy for GDI does not check is as bad an argument as one that does not check itself.
+void prepareForGdi(GdiDib& normal, const void* data, const DibLayout& layout, DibRowOrder order)
+{
+    if (normal.prepare(data, layout, order) != WinError::ok)
+        fail(Status::badArgument);
+}
+
 // A movable block holding the bytes, as the picture record keeps them.
 UniqueGlobal movableCopy(const std::vector<std::uint8_t>& bytes)
 {
@@ -205,17 +212,15 @@ Status RTFPageFormatter::measurePicture(IPagePicture* picture, PictureBitmapSize
             naturalWidth = naturalHeight = 0;
         if (pictureKind != QPE_PICTURE_DIB)
             return;
-        std::vector<std::uint8_t> normal;
+        GdiDib normal;
         {
             const GlobalLock<std::uint8_t> dib(pictureData.get());
             if (!dib)
                 fail(Status::outOfMemory);
-            const DibLayout given = checkedLayout(dib.get(), dib.size());
-            if (!isNormalDib(dib.get(), given))
-                normal = normalizedDib(dib.get(), given);
+            prepareForGdi(normal, dib.get(), checkedLayout(dib.get(), dib.size()), DibRowOrder::asStored);
         }
-        if (!normal.empty())
-            pictureData = movableCopy(normal);
+        if (!normal.copy().empty())
+            pictureData = movableCopy(normal.copy());
         const GlobalLock<std::uint8_t> dib(pictureData.get());
         if (!dib)
             fail(Status::outOfMemory);
@@ -375,14 +380,10 @@ Status RTFPageFormatter::writeDibAsMetafile(IPagePicture* picture, HGLOBAL dib)
 
             // The recorder copies the header's colour table and image size as they say, so it is handed a bitmap
             // whose header says what the block holds, with its rows bottom-up, as every reader draws them upright.
-            std::vector<std::uint8_t> normal;
-            const std::uint8_t* bitmap = locked.get();
-            DibLayout layout = given;
-            if (given.topDown() || !isNormalDib(bitmap, given)) {
-                normal = normalizedDib(bitmap, given, DibRowOrder::bottomUp);
-                bitmap = normal.data();
-                layout = checkedLayout(normal.data(), normal.size());
-            }
+            GdiDib normal;
+            prepareForGdi(normal, locked.get(), given, DibRowOrder::bottomUp);
+            const std::uint8_t* bitmap = normal.data();
+            const DibLayout& layout = normal.layout();
             const int drawn = platform.stretchDIBits(
                 recording.get(), 0, 0, targetWidth, targetHeight, 0, 0, layout.width, static_cast<int>(layout.rows),
                 bitmap + layout.pixelOffset, reinterpret_cast<const BITMAPINFO*>(bitmap), DIB_RGB_COLORS, SRCCOPY);

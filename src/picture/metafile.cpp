@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace qpe {
 
@@ -204,7 +203,7 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
             fail(WinError::notImplemented);
         const std::uint8_t* source = dib.getData();
         CBlob widened;
-        std::vector<std::uint8_t> normal;
+        GdiDib normal;
         if (layout.bitCount < 24 || layout.core) {
             const std::size_t total = convertedSize(layout, 24);
             if (total == 0)
@@ -214,11 +213,11 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
             widened.setSize(total);
             source = widened.getData();
             check(checkDib(widened.getData(), widened.getSize(), layout));
-        } else if (!isNormalDib(source, layout)) {
+        } else {
             // GDIs differ on later headers, alpha masks and image sizes that do not match the pixels.
-            normal = normalizedDib(source, layout);
+            check(normal.prepare(source, layout));
             source = normal.data();
-            check(checkDib(normal.data(), normal.size(), layout));
+            layout = normal.layout();
         }
 
         const RECT frame{0, 0, static_cast<LONG>(widthTwips / kTwipsPerInch * kMillimetresPerInch * 100),

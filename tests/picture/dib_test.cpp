@@ -275,3 +275,33 @@ TEST(DibLayout, NormalisedCopyCanStoreTheRowsBottomUp)
     EXPECT_EQ(copy[48], 2);
     EXPECT_EQ(copy[52], 1);
 }
+
+TEST(DibLayout, ReadyForGdiCopiesOnlyABitmapOutOfTheNormalForm)
+{
+    const auto topDown = bitmap({40, 1, -3, 8, BI_RGB, 1, 12}, 44 + 12);
+    const auto laterHeader = bitmap({108, 3, 2, 4, BI_RGB, 3}, 108 + 12 + 8);
+    struct Case
+    {
+        const char* name;
+        const std::vector<std::uint8_t>& dib;
+        DibRowOrder order;
+        bool copied;
+        std::int32_t height;
+    };
+    const Case cases[] = {
+        {"normal, rows as stored", topDown, DibRowOrder::asStored, false, -3},
+        {"normal, rows top-down where bottom-up are asked for", topDown, DibRowOrder::bottomUp, true, 3},
+        {"later header", laterHeader, DibRowOrder::asStored, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DibLayout layout;
+        ASSERT_EQ(checkDib(c.dib.data(), c.dib.size(), layout), WinError::ok);
+        GdiDib ready;
+        ASSERT_EQ(ready.prepare(c.dib.data(), layout, c.order), WinError::ok);
+        EXPECT_EQ(ready.copy().empty(), !c.copied);
+        EXPECT_EQ(ready.data(), c.copied ? ready.copy().data() : c.dib.data());
+        EXPECT_EQ(ready.layout().headerSize, 40u);
+        EXPECT_EQ(ready.layout().height, c.height);
+    }
+}

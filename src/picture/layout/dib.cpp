@@ -297,6 +297,20 @@ std::vector<std::uint8_t> normalizedDib(const void* data, const DibLayout& layou
     return copy;
 }
 
+WinError GdiDib::prepare(const void* data, const DibLayout& layout, DibRowOrder order)
+{
+    const bool turned = order == DibRowOrder::bottomUp && layout.topDown();
+    if (!turned && isNormalDib(data, layout)) {
+        copy_.clear();
+        data_ = static_cast<const std::uint8_t*>(data);
+        layout_ = layout;
+        return WinError::ok;
+    }
+    copy_ = normalizedDib(data, layout, order);
+    data_ = copy_.data();
+    return checkDib(copy_.data(), copy_.size(), layout_);
+}
+
 WinError checkStretchDibRecord(const void* record, std::size_t size, RecordDib& dib)
 {
     dib = RecordDib{};

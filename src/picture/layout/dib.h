@@ -100,6 +100,29 @@ bool isNormalDib(const void* data, const DibLayout& layout);
 std::vector<std::uint8_t> normalizedDib(const void* data, const DibLayout& layout,
                                         DibRowOrder order = DibRowOrder::asStored);
 
+// A checked bitmap made ready for GDI: its own bytes where they already have the form that normalizedDib gives, in
+// the row order asked for, else a normalised copy that it holds.
+class GdiDib
+{
+public:
+    GdiDib() = default;
+    GdiDib(const GdiDib&) = delete;
+    GdiDib& operator=(const GdiDib&) = delete;
+
+    // WinError::invalidParameter when the copy does not check.
+    WinError prepare(const void* data, const DibLayout& layout, DibRowOrder order = DibRowOrder::asStored);
+    // What GDI is handed: the bitmap given, which must stay where it is while these are used, or the copy.
+    const std::uint8_t* data() const { return data_; }
+    const DibLayout& layout() const { return layout_; }
+    // Empty when the bitmap given is handed on as it is.
+    const std::vector<std::uint8_t>& copy() const { return copy_; }
+
+private:
+    std::vector<std::uint8_t> copy_;
+    const std::uint8_t* data_ = nullptr;
+    DibLayout layout_;
+};
+
 // A part of a record or block given by offset and length: true when it lies wholly inside `size` bytes.
 constexpr bool spanFits(std::size_t size, std::uint64_t offset, std::uint64_t length)
 {
