@@ -149,10 +149,7 @@ Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, 
                 check(writeLineWidth(width));
             }
             // A picture that casts a shadow is filled, so that the shadow does not show through it.
-            std::uint32_t shadowOn = 0;
-            COLORREF shadowColor = kNoColor;
-            Twips dx = 0, dy = 0;
-            if (SUCCEEDED(format->getShadow(&shadowOn, &shadowColor, &dx, &dy)) && shadowOn) {
+            if (untrustedShadowOf(*format.Get()).on) {
                 check(writeFilled(true));
                 if (fill == kWhite)
                     check(writeFillColor(kWhite));

@@ -154,6 +154,14 @@ Shadow shadowOf(IPageFormat& format)
     return shadow;
 }
 
+Shadow untrustedShadowOf(IPageFormat& format)
+{
+    Shadow shadow;
+    if (FAILED(format.getShadow(&shadow.on, &shadow.color, &shadow.dx, &shadow.dy)))
+        return Shadow{};
+    return shadow;
+}
+
 Status RTFPageFormatter::writeShapeShadow(IPageFormat* format)
 {
     return guarded([&] {

@@ -134,6 +134,8 @@ struct Shadow
     Twips dx = 0, dy = 0;
 };
 Shadow shadowOf(IPageFormat& format);
+// The same where a format that does not answer casts no shadow.
+Shadow untrustedShadowOf(IPageFormat& format);
 
 // An object's position and size.
 FrameRect frameRectOf(IPageObject& object);
