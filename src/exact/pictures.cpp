@@ -407,13 +407,13 @@ Status RTFPageFormatter::writePictGroup(Twips width, Twips height, HGLOBAL block
         if (enhancedMetafile)
             check(writeString("\\pict\\emfblip"));
         else
-            check(writeFormatted(*this, "\\pict\\wmetafile%d", kMetafileMappingMode));
-        check(writeFormatted(*this, "\\picw%d", width));
-        check(writeFormatted(*this, "\\pich%d", height));
-        check(writeFormatted(*this, "\\picwgoal%d", width));
-        check(writeFormatted(*this, "\\pichgoal%d", height));
-        check(writeFormatted(*this, "\\picscalex%d", scaleX));
-        check(writeFormatted(*this, "\\picscaley%d", scaleY));
+            check(writeWords(*this, "\\pict\\wmetafile", kMetafileMappingMode));
+        check(writeWords(*this, "\\picw", width));
+        check(writeWords(*this, "\\pich", height));
+        check(writeWords(*this, "\\picwgoal", width));
+        check(writeWords(*this, "\\pichgoal", height));
+        check(writeWords(*this, "\\picscalex", scaleX));
+        check(writeWords(*this, "\\picscaley", scaleY));
         check(writeString(" "));
         const GlobalLock<std::uint8_t> bytes(required(block));
         checkWin(bytes.get());
@@ -441,8 +441,8 @@ Status RTFPageFormatter::writeShapeCrop()
 
 Status RTFPageFormatter::writePictCrop()
 {
-    return writeFormatted(*this, "\\piccropt%d\\piccropb%d\\piccropl%d\\piccropr%d ", cropTop, cropBottom, cropLeft,
-                          cropRight);
+    return writeWords(*this, "\\piccropt", cropTop, "\\piccropb", cropBottom, "\\piccropl", cropLeft, "\\piccropr",
+                      cropRight, " ");
 }
 
 } // namespace qpe

@@ -48,8 +48,6 @@ constexpr std::uint32_t dashOf(std::uint32_t style)
     return QPE_LINE_STYLE_DASH(style);
 }
 
-Status writeFormatted(RTFPageFormatter& out, const char* format, ...) __attribute__((format(gnu_printf, 2, 3)));
-
 // Control words put together in place from texts, characters and decimal numbers, then written at once: the words
 // that every shape and frame carries are many, and a formatter that reads a format for each costs more than the rest
 // of their writing.
