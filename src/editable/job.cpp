@@ -7,6 +7,7 @@
 #include "foundation/guard.h"
 #include "foundation/record_fields.h"
 #include "foundation/settings.h"
+#include "foundation/tempfile.h"
 #include "rtfdoc/job_writer.h"
 
 #include <qpe/ids.h>
@@ -76,9 +77,7 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
     if (FAILED(job.lineModeller->configure(kLineModelSettings.data(), &level)))
         return failJobStart(nullptr);
 
-    std::array<wchar_t, MAX_PATH> folder{};
-    GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
-    if (guardedAllocating([&] { job.tempDirectory = folder.data(); }) != Status::ok)
+    if (guardedAllocating([&] { job.tempDirectory = TemporaryFolder(); }) != Status::ok)
         return failJobStart(nullptr, Status::outOfMemory);
     // Memory that the document or the settings cannot have fails the start like any other failure of theirs.
     const Status opened = guarded([&] {

@@ -26,13 +26,6 @@ std::size_t fileNameStart(std::wstring_view path)
     return path.size() >= 2 && path[1] == L':' ? 2 : 0;
 }
 
-std::wstring tempFolder()
-{
-    wchar_t folder[MAX_PATH];
-    const DWORD n = GetTempPathW(MAX_PATH, folder);
-    return n == 0 || n >= MAX_PATH ? std::wstring() : std::wstring(folder, n);
-}
-
 } // namespace
 
 int CompareBstr(BSTR a, BSTR b)
@@ -151,7 +144,7 @@ namespace {
 template <typename Create>
 std::wstring uniqueTempName(const wchar_t* prefix, Create create)
 {
-    const std::wstring folder = tempFolder();
+    const std::wstring folder = TemporaryFolder();
     std::wstring name(MAX_PATH, L'\0');
     if (folder.empty() || !create(folder.c_str(), prefix ? prefix : L"", name.data(), MAX_PATH))
         return {};

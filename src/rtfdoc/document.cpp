@@ -40,13 +40,10 @@ WinError CRTFDocument::open(const wchar_t* tempFolder)
     contentWritten_ = false;
     fitTextOpen_ = false;
 
-    if (tempFolder) {
+    if (tempFolder)
         tempFolder_ = tempFolder;
-    } else {
-        wchar_t folder[kPathChars] = {};
-        GetTempPathW(kPathChars - 1, folder);
-        tempFolder_ = folder;
-    }
+    else
+        tempFolder_ = TemporaryFolder();
     // The name is made in the string that keeps it, so that nothing is allocated once the file exists: a file whose
     // name could not be kept would stay behind when the document closes.
     std::wstring path(kPathChars, L'\0');
