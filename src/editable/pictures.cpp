@@ -5,6 +5,7 @@
 #include "editable/exporter.h"
 #include "foundation/files.h"
 #include "foundation/printf.h"
+#include "foundation/tempfile.h"
 #include "picture/layout/dib.h"
 
 #include <qpe/ids.h>
@@ -47,13 +48,6 @@ std::wstring environmentValue(const wchar_t* name)
 bool environmentSet(const wchar_t* name)
 {
     return !environmentValue(name).empty();
-}
-
-std::wstring tempFolder()
-{
-    wchar_t folder[MAX_PATH + 1] = {};
-    GetTempPathW(MAX_PATH + 1, folder);
-    return folder;
 }
 
 // The whole file, opened without sharing.
@@ -338,7 +332,7 @@ struct CPictureHandler::Fetched
     bool loaded = false;
 };
 
-CPictureHandler::CPictureHandler(CRTFDocument& document) : document_(document), dumpFolder_(tempFolder()) {}
+CPictureHandler::CPictureHandler(CRTFDocument& document) : document_(document), dumpFolder_(TemporaryFolder()) {}
 
 CPictureHandler::~CPictureHandler()
 {
@@ -371,7 +365,7 @@ void CPictureHandler::terminate()
     ReleaseImageConverter(&converter_);
     counter_ = 0;
     dump_ = false;
-    dumpFolder_ = tempFolder();
+    dumpFolder_ = TemporaryFolder();
 }
 
 WinError CPictureHandler::writePicture(IPagePicture* picture, ILineElement* element)
