@@ -1,16 +1,21 @@
 #include "foundation/unused_tempfile.h"
 
 #include "foundation/syscalls.h"
+#include "foundation/tempfile.h"
 #include "foundation/text.h"
+
+#include <string>
 
 namespace qpe {
 
 namespace {
 
+// TemporaryFolder gives a folder shorter than MAX_PATH characters, or none.
 bool tempFolder(wchar_t* folder)
 {
-    const DWORD n = percall::GetTempPathAW(MAX_PATH, folder);
-    return n > 0 && n < MAX_PATH;
+    const std::wstring found = TemporaryFolder();
+    SafeCopy(folder, MAX_PATH, found.c_str());
+    return !found.empty();
 }
 
 bool tempFolder(char* folder)
