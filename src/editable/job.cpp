@@ -38,7 +38,7 @@ Status RTFEditableExporter::failJobStart(const wchar_t* logLine, Status status)
     document.close();
     if (logLine)
         if (CQPLogger* logger = getLogger())
-            guarded([&] { logger->writeLine(logLine); });
+            guardedNoMemoryFails([&] { logger->writeLine(logLine); });
     return recordStatus(status);
 }
 
@@ -77,10 +77,10 @@ Status RTFEditableExporter::startJob(const QPEJobInfo* jobInfo)
     if (FAILED(job.lineModeller->configure(kLineModelSettings.data(), &level)))
         return failJobStart(nullptr);
 
-    if (guardedAllocating([&] { job.tempDirectory = TemporaryFolder(); }) != Status::ok)
+    if (guardedNoMemoryOutOfMemory([&] { job.tempDirectory = TemporaryFolder(); }) != Status::ok)
         return failJobStart(nullptr, Status::outOfMemory);
     // Memory that the document or the settings cannot have fails the start like any other failure of theirs.
-    const Status opened = guarded([&] {
+    const Status opened = guardedNoMemoryFails([&] {
         if (document.open(job.tempDirectory.c_str()) != WinError::ok)
             fail(Status::failed);
         CWin32RegistryLocation settings(HKEY_LOCAL_MACHINE, kEditableSettingsKey, KEY_READ);
@@ -102,7 +102,7 @@ Status RTFEditableExporter::endJob()
     job.release();
     debug.closeDebugOutputs();
     // Whatever fails, memory included, fails the end, and the job's body file goes with the document.
-    const Status written = guarded([&] {
+    const Status written = guardedNoMemoryFails([&] {
         if (!document.isOpen() || document.prepare() != WinError::ok)
             fail(Status::failed);
         JobInfoRTFWriter writer;

@@ -41,7 +41,7 @@ const char* sideWord(std::uint32_t side)
 Status RTFPageFormatter::writeParagraphBorders(IPageBorder* border, bool firstParagraph, bool lastParagraph,
                                                Twips baseLeftIndent, Twips baseRightIndent)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(border);
         auto writeSide = [&](std::uint32_t side, Twips spacing) {
             ComPtr<IPageLine> line;
@@ -59,7 +59,7 @@ Status RTFPageFormatter::writeParagraphBorders(IPageBorder* border, bool firstPa
 
 Status RTFPageFormatter::writeParagraphBorderSide(std::uint32_t side, IPageLine* line, Twips spacing)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(line);
         const auto [color, width, style] = lookOf(*line);
         const std::uint32_t strokes = strokesOf(style);

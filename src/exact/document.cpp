@@ -93,7 +93,7 @@ Status RTFPageFormatter::writeDocument()
     // A body that lost bytes cannot become a sound document.
     if (bodyLoss != Status::ok)
         return bodyLoss;
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         directColumn = 0;
         wchar_t codePage[16] = L"0";
         if (!GetLocaleInfoW(localeA, LOCALE_IDEFAULTANSICODEPAGE, codePage, 16))
@@ -121,7 +121,7 @@ Status RTFPageFormatter::writeFontTable()
 {
     if (fontList.empty())
         return Status::ok;
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(writeDirect(L"{\\fonttbl", 9));
         for (const FormatterFontEntry& entry : fontList) {
             const LOGFONTW& font = entry.logFont;
@@ -147,7 +147,7 @@ Status RTFPageFormatter::writeColorTable()
 {
     if (colorList.empty())
         return Status::ok;
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(writeDirect(L"{\\colortbl;", 11));
         for (const FormatterColorEntry& entry : colorList) {
             const std::wstring piece = L"\\red" + std::to_wstring(entry.red) + L"\\green" +
@@ -183,7 +183,7 @@ std::wstring RTFPageFormatter::buildInfoGroup() const
 
 Status RTFPageFormatter::writeDocumentFormat()
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         std::uint32_t noBalance = 0;
         ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kExactSettingsKey, L"DoNotBalanceSBCSAndDBCS", &noBalance);
         check(writePaperSize());
@@ -200,7 +200,7 @@ Status RTFPageFormatter::writeDocumentFormat()
 
 Status RTFPageFormatter::writePaperSize()
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         const DEVMODEW* devMode = nullptr;
         if (initInfoCovers<DEVMODEW*>(initInfo, offsetof(QPEFormatInitInfo, devMode)))
             devMode = initInfo->devMode;
@@ -260,7 +260,7 @@ std::uint32_t rgbKey(COLORREF color)
 
 Status RTFPageFormatter::registerFont(const LOGFONTW* logFont)
 {
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         required(logFont);
         for (const FormatterFontEntry& entry : fontList) {
             if (CompareStringOrdinal(entry.logFont.lfFaceName, -1, logFont->lfFaceName, -1, TRUE) == CSTR_EQUAL)
@@ -281,7 +281,7 @@ Status RTFPageFormatter::registerColor(COLORREF color)
 
 Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
 {
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         if (const FormatterColorEntry* entry = registeredColor(color)) {
             if (index)
                 *index = static_cast<std::uint16_t>(entry->index);
@@ -302,7 +302,7 @@ Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
 
 Status RTFPageFormatter::countFontSize(std::uint32_t size)
 {
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         for (FormatterFontSizeEntry& entry : fontSizeList) {
             if (entry.size == size) {
                 ++entry.count;

@@ -15,7 +15,7 @@ namespace qpe {
 
 Status writeFieldRuns(RTFPageFormatter& out, IPageField& field, std::uint32_t runCount, Twips frameWidth)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(writeDefaultTabs(out, 0, frameWidth));
         for (std::uint32_t i = 0; i < runCount; ++i) {
             ComPtr<IPageRun> run;
@@ -28,7 +28,7 @@ Status writeFieldRuns(RTFPageFormatter& out, IPageField& field, std::uint32_t ru
 
 Status RTFPageFormatter::writeFieldObject(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         std::int32_t rotation = 0;
         checkHr(object->getRotation(&rotation));
@@ -64,7 +64,7 @@ Status RTFPageFormatter::writeFieldObject(IPageObject* object, Twips xOffset)
 
 Status RTFPageFormatter::writeSingleRunObject(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         ComPtr<IPageSingleRun> single;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&single)));

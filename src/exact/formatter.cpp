@@ -157,7 +157,7 @@ void RTFPageFormatter::selectPlatformFunctions()
 
 Status RTFPageFormatter::initialize()
 {
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         defaultTabs.resize(defaultTabCount);
         for (std::uint32_t i = 0; i < defaultTabCount; ++i)
             defaultTabs[i] = static_cast<Twips>(i + 1) * defaultTabSpacing;
@@ -395,7 +395,7 @@ Status RTFPageFormatter::writeDirect(const wchar_t* text, std::uint16_t length)
         return Status::ok;
     if (!text)
         return Status::badArgument;
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         std::vector<char> bytes;
         check(toAnsi(text, length, bytes));
         // A text of up to 65,535 characters can need more bytes than one call of the host carries.
@@ -420,7 +420,7 @@ Status RTFPageFormatter::writeDirectLong(const wchar_t* text, std::uint32_t leng
         return writeDirect(text, static_cast<std::uint16_t>(length));
     if (!text)
         return Status::badArgument;
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         std::vector<char> bytes;
         check(toAnsi(text, length, bytes));
         std::vector<char> piece(kLongDirectPiece);

@@ -86,7 +86,7 @@ std::wstring_view completedLink(BSTR link, WideArray& completed)
 
 Status RTFPageFormatter::openFrame(IPageFormat* format, const FrameRect& frame, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(openFrameParagraph());
         writeFramePlace(*this, format, frame, xOffset);
     });
@@ -94,7 +94,7 @@ Status RTFPageFormatter::openFrame(IPageFormat* format, const FrameRect& frame, 
 
 Status RTFPageFormatter::openFieldFrame(IPageFormat* format, FrameRect& frame, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(openFrameParagraph());
         check(growFrame(format, frame));
         writeFramePlace(*this, format, frame, xOffset);
@@ -118,7 +118,7 @@ Status RTFPageFormatter::closeGroup()
 
 Status RTFPageFormatter::writeFramePosition(Twips x, Twips y)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(writeString("\\pvpg\\phpg"));
         check(writeWords(*this, "\\posx", x, "\\posy", y));
     });
@@ -132,7 +132,7 @@ Status RTFPageFormatter::writeFrameSize(Twips width, Twips height)
 
 Status RTFPageFormatter::BorderLineThickness(IPageLine* line, Twips* thickness)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(line);
         std::uint32_t style = 0;
         Twips width = 0, pitch = 0;
@@ -153,7 +153,7 @@ Status RTFPageFormatter::BorderLineThickness(IPageLine* line, Twips* thickness)
 // top side's end points give the horizontal span and only the right side's the vertical one.
 Status RTFPageFormatter::growFrameForBorders(IPageFormat* format, Twips* width, Twips* height, Twips* x, Twips* y)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (!format)
             return;
         required(width);
@@ -209,7 +209,7 @@ Status RTFPageFormatter::growFrameForBorders(IPageFormat* format, Twips* width, 
 
 Status RTFPageFormatter::writeFrameBorders(IPageFormat* format)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(format);
         std::uint32_t sideCount = 0;
         const ComPtr<IPageBorder> border = borderOf(*format, &sideCount);
@@ -247,7 +247,7 @@ Status RTFPageFormatter::writeFrameBorders(IPageFormat* format)
 Status RTFPageFormatter::writeBorderSide(std::uint32_t side, std::uint32_t style, std::uint32_t width, COLORREF color,
                                          bool shadow)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (drawsNothing(style, width, color))
             return;
         // Only the right and bottom sides carry the shadow.
@@ -280,7 +280,7 @@ Status RTFPageFormatter::writeBorderSide(std::uint32_t side, std::uint32_t style
 
 Status RTFPageFormatter::writeShading(COLORREF fill)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (fill == kNoColor)
             return;
         std::uint16_t index = 0;
@@ -291,7 +291,7 @@ Status RTFPageFormatter::writeShading(COLORREF fill)
 
 Status RTFPageFormatter::beginHyperlink(BSTR url)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (!hasLink(url))
             return;
         WideArray completed;

@@ -36,7 +36,7 @@ CellBox boxOf(IPageGridCell& cell)
 
 Status RTFPageFormatter::writeGridObject(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         check(writeGridBody(object, 0, xOffset));
         check(flushBuffer());
@@ -78,7 +78,7 @@ struct RTFPageFormatter::GridPiece
 // in the next piece from the first cell it could not finish.
 Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startColumn, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         const FrameRect frame = frameRectOf(*object);
         ComPtr<IPageGrid> grid;
@@ -112,7 +112,7 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
 // One piece of a grid on the horizontal page at `offset`; `more` says whether a row goes on in the next piece.
 Status RTFPageFormatter::writeGridPiece(GridWalk& walk, std::int64_t offset, bool* more)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         GridPiece piece;
         piece.offset = offset;
         piece.level = pageWidth == 0 ? 0 : offset / static_cast<std::int64_t>(pageWidth);
@@ -149,7 +149,7 @@ Status RTFPageFormatter::writeGridPiece(GridWalk& walk, std::int64_t offset, boo
 // begins beyond the piece's edge or reaches past it; `goesOn` says whether the row has cells left for the next piece.
 Status RTFPageFormatter::writeGridRow(GridWalk& walk, GridPiece& piece, std::uint32_t row, bool* goesOn)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         // Rows are walked in order, so a row met for the first time is the next one.
         if (row == walk.nextColumn.size())
             walk.nextColumn.push_back(walk.startColumn);
@@ -190,7 +190,7 @@ Status RTFPageFormatter::writeGridRow(GridWalk& walk, GridPiece& piece, std::uin
 
 Status RTFPageFormatter::writeGridCell(IPageGridCell* cell, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(cell);
         const CellBox box = boxOf(*cell);
         COLORREF background = kNoColor;
@@ -210,7 +210,7 @@ Status RTFPageFormatter::writeGridCell(IPageGridCell* cell, Twips xOffset)
 
 Status RTFPageFormatter::writeGridLine(IPageLine* line, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(line);
         std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         checkHr(line->getEndPoints(&x1, &y1, &x2, &y2));

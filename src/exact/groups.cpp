@@ -13,7 +13,7 @@ namespace qpe {
 
 Status RTFPageFormatter::writeGroupObject(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         ComPtr<IPageGroup> group;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&group)));
@@ -33,7 +33,7 @@ Status RTFPageFormatter::writeSubPageObject(IPageObject* object, Twips xOffset)
     if (!object)
         return Status::badArgument;
     IPageContents* const outer = currentContents;
-    const Status status = guarded([&] {
+    const Status status = guardedNoMemoryFails([&] {
         std::int32_t x = 0, y = 0, width = 0, height = 0;
         checkHr(object->getPosition(&x, &y));
         x = clampTwips(static_cast<std::int64_t>(x) - xOffset);

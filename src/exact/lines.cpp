@@ -77,7 +77,7 @@ LineLook untrustedLookOf(IPageLine& line)
 
 Status RTFPageFormatter::writeLineObject(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         check(openObjectShape(object, xOffset));
         check(writeShapeType(ShapeKind::Line, behindText(*object)));
@@ -94,7 +94,7 @@ Status RTFPageFormatter::writeLineObject(IPageObject* object, Twips xOffset)
 
 Status RTFPageFormatter::writeBoxObject(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         check(openObjectShape(object, xOffset));
 
@@ -131,7 +131,7 @@ Status RTFPageFormatter::writeBoxObject(IPageObject* object, Twips xOffset)
 
 Status RTFPageFormatter::writeLineShapeProperties(Twips width, COLORREF color, std::uint32_t style)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (color == kNoColor || strokesOf(style) == 0) {
             check(writeLineOn(false));
             return;

@@ -48,7 +48,7 @@ bool RTFPageFormatter::sectionMatchesPage() const
 
 Status RTFPageFormatter::formatPage(bool firstPage)
 {
-    const Status status = guarded([&] {
+    const Status status = guardedNoMemoryFails([&] {
         required(exactModeller);
         ComPtr<IPageInfo> info;
         checkHr(exactModeller->getPageInfo(&info));
@@ -106,7 +106,7 @@ void RTFPageFormatter::closeFailedPage()
 
 Status RTFPageFormatter::readPageInfo(IPageInfo* info)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(info);
         std::uint32_t number = 0;
         checkHr(info->getPageNumber(&number));
@@ -132,7 +132,7 @@ Status RTFPageFormatter::writePageContents(IPageContents* contents, Twips xOffse
     // also when writing fails.
     IPageContents* const outer = currentContents;
     currentContents = contents;
-    const Status status = guarded([&] {
+    const Status status = guardedNoMemoryFails([&] {
         std::uint32_t areas = 0;
         checkHr(contents->getAreaCount(&areas));
         for (std::uint32_t i = 0; i < areas; ++i) {
@@ -171,7 +171,7 @@ Status RTFPageFormatter::writePageContents(IPageContents* contents, Twips xOffse
 
 Status RTFPageFormatter::writeAreaBackground(IPageArea* area, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(area);
         std::int32_t areaX = 0, y = 0, areaW = 0, h = 0;
         checkHr(area->getPosition(&areaX, &y));
@@ -207,7 +207,7 @@ Status RTFPageFormatter::writeAreaBackground(IPageArea* area, Twips xOffset)
 
 Status RTFPageFormatter::writeAreaObjects(IPageArea* area, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(area);
         std::uint32_t count = 0;
         checkHr(area->getObjectCount(&count));
@@ -222,7 +222,7 @@ Status RTFPageFormatter::writeAreaObjects(IPageArea* area, Twips xOffset)
 
 Status RTFPageFormatter::writeObject(IPageObject* object, Twips xOffset, bool lastChild)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         std::uint32_t kind = 0;
         checkHr(object->getKind(&kind));
@@ -263,7 +263,7 @@ Status RTFPageFormatter::writeObject(IPageObject* object, Twips xOffset, bool la
 
 Status RTFPageFormatter::selectHorizontalPage(IPageObject* object, Twips* xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         required(xOffset);
         std::int32_t x = 0, y = 0;
@@ -282,7 +282,7 @@ Status RTFPageFormatter::selectHorizontalPage(IPageObject* object, Twips* xOffse
 
 Status RTFPageFormatter::moveToHorizontalPage(std::int64_t k)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         // A single position or width of the page must not make unbounded work.
         if (k >= kMaxHorizontalPages)
             fail(Status::badArgument);

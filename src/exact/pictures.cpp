@@ -95,7 +95,7 @@ UniqueGlobal movableCopy(const std::vector<std::uint8_t>& bytes)
 
 Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, bool lastChild)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         ComPtr<IPagePicture> picture;
         checkHr(object->QueryInterface(IID_PPV_ARGS(&picture)));
@@ -169,7 +169,7 @@ Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, 
 // The picture's place on its horizontal page, its natural size and the part of it that lies in the text area.
 Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* picture, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         required(picture);
         std::uint32_t type = 0;
@@ -204,7 +204,7 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
 // form that GDI and the crop read alike, whatever header it came with; `bitmap` is its size in pixels (0 otherwise).
 Status RTFPageFormatter::measurePicture(IPagePicture* picture, PictureBitmapSize* bitmap)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (FAILED(picture->getNaturalSize(&naturalWidth, &naturalHeight)))
             naturalWidth = naturalHeight = 0;
         if (pictureKind != QPE_PICTURE_DIB)
@@ -244,7 +244,7 @@ Status RTFPageFormatter::measurePicture(IPagePicture* picture, PictureBitmapSize
 // are set and a bitmap loses the columns that lie outside. A picture with nothing inside is not drawn.
 Status RTFPageFormatter::cutPictureToTextArea(const PictureBitmapSize& bitmap)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         const std::int64_t leftEdge = pageLeftMargin;
         const std::int64_t rightEdge = static_cast<std::int64_t>(pageWidth) - pageRightMargin;
         const std::int64_t left = pictureX, right = static_cast<std::int64_t>(pictureX) + pictureWidth;
@@ -295,7 +295,7 @@ Status RTFPageFormatter::cutPictureToTextArea(const PictureBitmapSize& bitmap)
 
 Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(picture);
         if (pictureData)
             releasePictureData();
@@ -343,7 +343,7 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
 
 Status RTFPageFormatter::writePicture(IPagePicture* picture)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(picture);
         required(pictureData.get());
         check(writeDibAsMetafile(picture, croppedDib ? croppedDib.get() : pictureData.get()));
@@ -353,7 +353,7 @@ Status RTFPageFormatter::writePicture(IPagePicture* picture)
 // The bitmap is drawn at the picture's natural size in screen pixels; the picture group states that size in twips.
 Status RTFPageFormatter::writeDibAsMetafile(IPagePicture* picture, HGLOBAL dib)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(picture);
         Twips width = 0, height = 0;
         checkHr(picture->getNaturalSize(&width, &height));
@@ -403,7 +403,7 @@ Status RTFPageFormatter::writeDibAsMetafile(IPagePicture* picture, HGLOBAL dib)
 Status RTFPageFormatter::writePictGroup(Twips width, Twips height, HGLOBAL block, std::uint16_t scaleX,
                                         std::uint16_t scaleY, bool enhancedMetafile)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (enhancedMetafile)
             check(writeString("\\pict\\emfblip"));
         else
@@ -423,7 +423,7 @@ Status RTFPageFormatter::writePictGroup(Twips width, Twips height, HGLOBAL block
 
 Status RTFPageFormatter::writeShapeCrop()
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         const std::pair<const char*, Twips> amounts[] = {
             {"cropFromLeft", cropLeft},
             {"cropFromRight", cropRight},

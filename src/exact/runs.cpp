@@ -66,7 +66,7 @@ std::optional<LONG> averageCharWidth(HDC dc, HFONT(WINAPI* createFontIndirect)(c
 
 Status RTFPageFormatter::fontToLogFont(IPageFont* font, LOGFONTW* logFont)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(font);
         required(logFont);
         std::uint32_t charSet = 0, weight = 0, pitchAndFamily = 0, style = 0;
@@ -109,7 +109,7 @@ Status RTFPageFormatter::writeCharSpacing(std::int32_t expansion)
 
 Status RTFPageFormatter::writeFormattedRun(IPageRun* run, bool endsParagraph)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(run);
         Twips spacing = 0;
         checkHr(run->getCharSpacing(&spacing));

@@ -30,7 +30,7 @@ int textFlowOf(std::int32_t rotation)
 
 Status RTFPageFormatter::writeTextFlow(IPageObject* object)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         std::int32_t rotation = 0;
         checkHr(object->getRotation(&rotation));
@@ -41,7 +41,7 @@ Status RTFPageFormatter::writeTextFlow(IPageObject* object)
 // {\sp{\sn pihlShape}{\sv{\*\hl{\hlfr T }{\hlsrc T }}}}{\sp{\sn fIsButton}{\sv 1}} for a target T.
 Status RTFPageFormatter::writeShapeHyperlink(IPageObject* object)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         UniqueBstr link;
         checkHr(object->getHyperlink(link.put()));

@@ -127,7 +127,7 @@ Status RTFPageFormatter::writePreferRelativeResize(bool prefer)
 // Single solid lines are the default and get no property.
 Status RTFPageFormatter::writeLineStyle(std::uint32_t style)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (strokesOf(style) == 0)
             return;
         if (const int value = outlineStyleValue(strokesOf(style)))
@@ -139,7 +139,7 @@ Status RTFPageFormatter::writeLineStyle(std::uint32_t style)
 
 Status RTFPageFormatter::writeShadowProperties(COLORREF color, Twips dx, Twips dy)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(writeShapeProperty(*this, "fShadow", 1));
         check(writeShapeProperty(*this, "shadowColor", colorValue(color)));
         check(writeShapeProperty(*this, "shadowOffsetX", toEmu(dx)));
@@ -164,7 +164,7 @@ Shadow untrustedShadowOf(IPageFormat& format)
 
 Status RTFPageFormatter::writeShapeShadow(IPageFormat* format)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (!format)
             return;
         const Shadow shadow = shadowOf(*format);
@@ -215,7 +215,7 @@ void RTFPageFormatter::summarizeBorder(IPageBorder* border, COLORREF* fill, COLO
 
 Status RTFPageFormatter::writeFrameShape(IPageFormat* format, Twips x, Twips y, Twips width, Twips height)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(format);
         ComPtr<IPageBorder> border;
         checkHr(format->getBorder(&border));
@@ -257,7 +257,7 @@ Status RTFPageFormatter::writeFrameShape(IPageFormat* format, Twips x, Twips y, 
 
 Status RTFPageFormatter::writeBackgroundRect(Twips x, Twips y, Twips width, Twips height, COLORREF color)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (color == kNoColor)
             return;
         check(beginShape());
@@ -272,7 +272,7 @@ Status RTFPageFormatter::writeBackgroundRect(Twips x, Twips y, Twips width, Twip
 
 Status RTFPageFormatter::openObjectShape(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         Twips x = 0, y = 0, width = 0, height = 0;
         checkHr(object->getPosition(&x, &y));

@@ -51,7 +51,7 @@ Status SpoolNode::open()
         std::string name;
         UniqueFile made;
         bool named = false;
-        if (const Status s = guardedAllocating([&] {
+        if (const Status s = guardedNoMemoryOutOfMemory([&] {
                 name.resize(kTempNameSize);
                 named = CreateUniqueTempFileOpenA(folder, kSpoolPrefix, name.data(), name.size(), made);
             });
@@ -192,7 +192,7 @@ Status TempFileSpool::init()
 {
     if (head_)
         return Status::ok;
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         head_ = std::make_unique<SpoolNode>(0, 0);
         current_ = head_.get();
     });
@@ -223,7 +223,7 @@ Status TempFileSpool::nextPage()
         return Status::badArgument;
     current_->close();
     SpoolNode* page = currentPageNode();
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         if (!page->right_) {
             page->right_ = std::make_unique<SpoolNode>(0, page->column_ + 1);
             page->right_->left_ = page;
@@ -237,7 +237,7 @@ Status TempFileSpool::moveDown()
     if (!current_)
         return Status::badArgument;
     current_->close();
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         if (!current_->down_) {
             current_->down_ = std::make_unique<SpoolNode>(current_->level_ + 1, current_->column_);
             current_->down_->up_ = current_;

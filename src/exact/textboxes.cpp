@@ -35,7 +35,7 @@ char alignmentLetter(std::uint32_t code)
 
 Status writeInsets(RTFPageFormatter& out, Twips left, Twips right)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         check(writeShapeProperty(out, "dxTextLeft", toEmu(left)));
         check(writeShapeProperty(out, "dyTextTop", 0));
         check(writeShapeProperty(out, "dxTextRight", toEmu(right)));
@@ -58,7 +58,7 @@ ComPtr<IPageFormat> openTextBoxShape(RTFPageFormatter& out, IPageObject& object,
 // An empty text box is transparent unless its format's border fills it.
 Status writeEmptyBoxFill(RTFPageFormatter& out, IPageFormat* format)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         COLORREF fill = kNoColor;
         if (format) {
             ComPtr<IPageBorder> border;
@@ -75,7 +75,7 @@ Status writeEmptyBoxFill(RTFPageFormatter& out, IPageFormat* format)
 
 Status RTFPageFormatter::writeTextObjectAsTextBox(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         ComPtr<IPageFormat> format = openTextBoxShape(*this, *object, xOffset);
         ComPtr<IPageText> text;
@@ -111,7 +111,7 @@ Status RTFPageFormatter::writeTextObjectAsTextBox(IPageObject* object, Twips xOf
 // The inner frame starts from the object's own rectangle, as a plain field frame does.
 Status RTFPageFormatter::writeFieldAsTextBox(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         ComPtr<IPageFormat> format = openTextBoxShape(*this, *object, xOffset);
         ComPtr<IPageField> field;
@@ -141,7 +141,7 @@ Status RTFPageFormatter::writeFieldAsTextBox(IPageObject* object, Twips xOffset)
 
 Status RTFPageFormatter::writeTextBoxInsets(IPageText* text)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(text);
         std::uint32_t count = 0;
         checkHr(text->getParagraphCount(&count));
@@ -169,7 +169,7 @@ Status RTFPageFormatter::writeZeroTextBoxInsets()
 Status RTFPageFormatter::writeTextBoxParagraph(IPageParagraph* paragraph, Twips baseRightIndent, Twips baseLeftIndent,
                                                IPageFormat* format, bool firstParagraph, bool lastParagraph)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(paragraph);
         std::uint32_t horizontal = 0, vertical = 0, lineCount = 0, tabCount = 0;
         Twips firstIndent = 0, left = 0, right = 0;
@@ -226,7 +226,7 @@ Status RTFPageFormatter::writeParagraphShading(COLORREF color)
 // and every other type of value on the right.
 Status RTFPageFormatter::writeValueParagraph(std::uint32_t alignment, std::uint32_t valueType, IPageFormat* format)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         constexpr std::uint32_t kFirstTextType = 8, kLastTextType = 12;
         check(writeString("\\pard\\plain\\fs20"));
         check(writeString("\\li0\\ri0"));

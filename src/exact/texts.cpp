@@ -93,7 +93,7 @@ ParagraphExtras extrasOf(IPageParagraph& paragraph)
 
 Status writeTabStops(RTFPageFormatter& out, IPageParagraph& paragraph, std::uint32_t count, Twips* furthest)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         for (std::uint32_t i = 0; i < count; ++i) {
             std::uint32_t kind = 0;
             Twips position = 0;
@@ -108,7 +108,7 @@ Status writeTabStops(RTFPageFormatter& out, IPageParagraph& paragraph, std::uint
 
 Status RTFPageFormatter::writeTextObject(IPageObject* object, Twips xOffset)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(object);
         std::int32_t rotation = 0;
         checkHr(object->getRotation(&rotation));
@@ -151,7 +151,7 @@ Status RTFPageFormatter::writeTextObject(IPageObject* object, Twips xOffset)
 // lacks a word an earlier paragraph of the frame wrote sets it back.
 Status RTFPageFormatter::writeParagraph(IPageParagraph* paragraph, Twips frameWidth)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(paragraph);
         Twips firstIndent = 0;
         checkHr(paragraph->getFirstLineIndent(&firstIndent));
@@ -189,7 +189,7 @@ Status RTFPageFormatter::writeParagraph(IPageParagraph* paragraph, Twips frameWi
 
 Status RTFPageFormatter::writeParagraphLines(IPageParagraph& paragraph)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         std::uint32_t lineCount = 0;
         checkHr(paragraph.getLineCount(&lineCount));
         paragraphEnd = {};
@@ -222,7 +222,7 @@ Status RTFPageFormatter::writeLineSpacing(std::uint32_t rule, std::uint32_t valu
 
 Status RTFPageFormatter::writeAlignment(std::uint32_t horizontal, std::uint32_t vertical)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         if (const char* word = horizontalWord(horizontal))
             check(writeString(word));
         if (const char* word = verticalWord(vertical))
@@ -257,7 +257,7 @@ Twips RTFPageFormatter::nextDefaultTab(Twips position) const
 
 Status RTFPageFormatter::writeTextLine(IPageTextLine* line, bool lastLineOfParagraph)
 {
-    return guarded([&] {
+    return guardedNoMemoryFails([&] {
         required(line);
         std::uint32_t runCount = 0;
         checkHr(line->getRunCount(&runCount));

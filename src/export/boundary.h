@@ -15,29 +15,18 @@ constexpr std::uint32_t exportCode(Status status)
 }
 
 // Runs body, which answers a Status or a status number, and gives the number; what it throws becomes a status as
-// guardedAllocating maps it.
+// guardedNoMemoryOutOfMemory maps it.
 template <typename Body>
 std::uint32_t exportStatus(Body&& body) noexcept
 {
     std::uint32_t number = 0;
-    const Status thrown = guardedAllocating([&] {
+    const Status thrown = guardedNoMemoryOutOfMemory([&] {
         if constexpr (std::is_same_v<decltype(body()), Status>)
             number = exportCode(body());
         else
             number = body();
     });
     return thrown == Status::ok ? number : exportCode(thrown);
-}
-
-// Runs body, which answers a value; what it throws gives fallback.
-template <typename Value, typename Body>
-Value exportValue(Value fallback, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return fallback;
-    }
 }
 
 } // namespace qpe

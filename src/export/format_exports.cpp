@@ -32,23 +32,24 @@ extern "C" {
 
 const QPEExportFormatList* QPEGetExportFormatsExW(uint32_t localeId)
 {
-    return qpe::exportValue<const QPEExportFormatList*>(nullptr, [&] { return qpe::GetFormatList(localeId); });
+    return qpe::guardedValue<const QPEExportFormatList*>(nullptr, [&] { return qpe::GetFormatList(localeId); });
 }
 
 const QPEExportFormatList* QPEGetExportFormatsW(void)
 {
-    return qpe::exportValue<const QPEExportFormatList*>(nullptr, [] { return qpe::GetFormatList(GetProductLocale()); });
+    return qpe::guardedValue<const QPEExportFormatList*>(nullptr,
+                                                         [] { return qpe::GetFormatList(GetProductLocale()); });
 }
 
 const QPEExportFormatListA* QPEGetExportFormatsEx(uint32_t localeId)
 {
-    return qpe::exportValue<const QPEExportFormatListA*>(nullptr, [&] { return qpe::GetFormatListA(localeId); });
+    return qpe::guardedValue<const QPEExportFormatListA*>(nullptr, [&] { return qpe::GetFormatListA(localeId); });
 }
 
 const QPEExportFormatListA* QPEGetExportFormats(void)
 {
-    return qpe::exportValue<const QPEExportFormatListA*>(nullptr,
-                                                         [] { return qpe::GetFormatListA(GetProductLocale()); });
+    return qpe::guardedValue<const QPEExportFormatListA*>(nullptr,
+                                                          [] { return qpe::GetFormatListA(GetProductLocale()); });
 }
 
 uint32_t QPEGetContentTypeW(wchar_t* buffer, uint32_t bufferChars)

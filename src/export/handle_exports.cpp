@@ -59,7 +59,7 @@ uint16_t QPEGetPageNW(QPEExportHandle handle)
     qpe::RTFBaseExporter* exporter = exporterOf(handle);
     if (!exporter)
         return static_cast<uint16_t>(kBadArgument);
-    return qpe::exportValue(static_cast<uint16_t>(qpe::Status::failed), [&] { return exporter->getPageN(); });
+    return qpe::guardedValue(static_cast<uint16_t>(qpe::Status::failed), [&] { return exporter->getPageN(); });
 }
 
 uint32_t QPEPageNeededW(QPEExportHandle handle, uint32_t pageNumber, uint32_t* needed)
@@ -72,7 +72,7 @@ uint16_t QPEGetNPageRangesW(QPEExportHandle handle)
     qpe::RTFBaseExporter* exporter = exporterOf(handle);
     if (!exporter)
         return 0;
-    return qpe::exportValue<uint16_t>(0, [&] { return exporter->getNPageRanges(); });
+    return qpe::guardedValue<uint16_t>(0, [&] { return exporter->getNPageRanges(); });
 }
 
 uint32_t QPEGetNthPageRangeW(QPEExportHandle handle, uint16_t n, uint32_t* firstPage, uint32_t* lastPage)
@@ -104,7 +104,7 @@ const wchar_t* QPEGetErrorTextW(QPEExportHandle handle)
     qpe::RTFBaseExporter* exporter = exporterOf(handle);
     if (!exporter)
         return nullptr;
-    return qpe::exportValue<const wchar_t*>(nullptr, [&] { return exporter->getErrorText(); });
+    return qpe::guardedValue<const wchar_t*>(nullptr, [&] { return exporter->getErrorText(); });
 }
 
 uint32_t QPEEncodeFormatOptionsW(QPEExportHandle handle, void** outOptions, uint16_t* outSize)

@@ -75,7 +75,7 @@ uint16_t QPEGetPageN(QPEExportHandle handle)
     constexpr auto kFailedPage = static_cast<uint16_t>(kFailed);
     if (!handle)
         return answerWithoutHandle<PFN_QPEGetPageNW>("QPEGetPageNW", static_cast<uint16_t>(kBadArgument));
-    return qpe::exportValue(kFailedPage, [&] { return bridgeOf(handle).getPageN(); });
+    return qpe::guardedValue(kFailedPage, [&] { return bridgeOf(handle).getPageN(); });
 }
 
 uint32_t QPEPageNeeded(QPEExportHandle handle, uint32_t pageNumber, uint32_t* needed)
@@ -89,7 +89,7 @@ uint16_t QPEGetNPageRanges(QPEExportHandle handle)
 {
     if (!handle)
         return answerWithoutHandle<PFN_QPEGetNPageRangesW>("QPEGetNPageRangesW", uint16_t{0});
-    return qpe::exportValue(uint16_t{0}, [&] { return bridgeOf(handle).getNPageRanges(); });
+    return qpe::guardedValue(uint16_t{0}, [&] { return bridgeOf(handle).getNPageRanges(); });
 }
 
 uint32_t QPEGetNthPageRange(QPEExportHandle handle, uint16_t n, uint32_t* firstPage, uint32_t* lastPage)
@@ -122,7 +122,7 @@ const char* QPEGetErrorText(QPEExportHandle handle)
 {
     if (!handle)
         return nullptr;
-    return qpe::exportValue<const char*>(nullptr, [&] { return bridgeOf(handle).errorText(); });
+    return qpe::guardedValue<const char*>(nullptr, [&] { return bridgeOf(handle).errorText(); });
 }
 
 uint32_t QPEEncodeFormatOptions(QPEExportHandle handle, void** outOptions, uint16_t* outSize)

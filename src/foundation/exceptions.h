@@ -1,11 +1,10 @@
 #pragma once
 // Exceptions that carry a failure from the middle of a long operation to its end, where it becomes the status.
-// They are thrown by value, caught by guarded() and never leave the module.
+// They are thrown by value, caught by the helpers of foundation/guard.h and never leave the module.
 
 #include "foundation/status.h"
 
 #include <cstdint>
-#include <source_location>
 #include <windows.h>
 
 namespace qpe {

@@ -1,17 +1,17 @@
 #pragma once
-// One way to throw and one way to catch. Operations that answer with Status run their body in guarded(); those that
-// answer with a Windows error number run it in guardedWin(). Inside, failures are thrown with the check helpers.
+// One way to throw and one way to catch. Inside an operation, failures are thrown with fail, check, checkWin and
+// checkHr; at its end one catch helper turns what was thrown into the operation's answer. The helpers differ only in
+// what a failed allocation becomes, and their names say it.
 
 #include "foundation/exceptions.h"
 
 #include <new>
-#include <source_location>
 #include <windows.h>
 
 namespace qpe {
 
 // A Windows error number carried out of a routine of the document model, the picture converter or the editable
-// writer. Used only where a routine is deep; most of them return their WinError directly.
+// writer.
 class CWinErrorException
 {
 public:
@@ -22,16 +22,9 @@ private:
     WinError error_;
 };
 
-namespace detail {
-inline std::uint32_t lineOf(const std::source_location& where)
+[[noreturn]] inline void fail(Status status)
 {
-    return static_cast<std::uint32_t>(where.line());
-}
-} // namespace detail
-
-[[noreturn]] inline void fail(Status status, std::source_location where = std::source_location::current())
-{
-    throw CGenericException(status, detail::lineOf(where));
+    throw CGenericException(status);
 }
 
 [[noreturn]] inline void fail(WinError error)
@@ -40,10 +33,10 @@ inline std::uint32_t lineOf(const std::source_location& where)
 }
 
 // Throws the callee's failing status.
-inline void check(Status status, std::source_location where = std::source_location::current())
+inline void check(Status status)
 {
     if (status != Status::ok)
-        fail(status, where);
+        fail(status);
 }
 
 inline void check(WinError error)
@@ -54,55 +47,34 @@ inline void check(WinError error)
 
 // After a Windows call that reports failure by a false, null or invalid result: throws with its last error.
 template <typename T>
-T checkWin(T result, std::source_location where = std::source_location::current())
+T checkWin(T result)
 {
     if (!result)
-        throw CWinException(detail::lineOf(where));
+        throw CWinException();
     return result;
 }
 
 // After a call of an outside component.
-inline HRESULT checkHr(HRESULT hr, std::source_location where = std::source_location::current())
+inline HRESULT checkHr(HRESULT hr)
 {
     if (FAILED(hr))
-        throw CCOMException(hr, detail::lineOf(where));
+        throw CCOMException(hr);
     return hr;
 }
 
 // A pointer that must be there; its absence is a bad argument.
 template <typename T>
-T* required(T* pointer, Status status = Status::badArgument,
-            std::source_location where = std::source_location::current())
+T* required(T* pointer, Status status = Status::badArgument)
 {
     if (!pointer)
-        fail(status, where);
+        fail(status);
     return pointer;
 }
 
-// Runs body and turns what it throws into the operation's status, in the order the exceptions derive. Any other
-// exception, a failed allocation included, is a general failure.
-template <typename Body>
-Status guarded(Body&& body) noexcept
-{
-    try {
-        body();
-        return Status::ok;
-    } catch (const CCOMException& e) {
-        return e.getCode();
-    } catch (const CWinException& e) {
-        return e.getCode();
-    } catch (const CGenericException& e) {
-        return e.getCode();
-    } catch (...) {
-        return Status::failed;
-    }
-}
+namespace detail {
 
-// The same for an operation whose failed allocations are out of memory (2): the exported functions, the options
-// text they hand out, and the page formatter's operations that obtain memory of their own (its set-up, its
-// registries, its long direct texts).
 template <typename Body>
-Status guardedAllocating(Body&& body) noexcept
+Status statusOf(Body& body, Status noMemory) noexcept
 {
     try {
         body();
@@ -110,16 +82,14 @@ Status guardedAllocating(Body&& body) noexcept
     } catch (const CGenericException& e) {
         return e.getCode();
     } catch (const std::bad_alloc&) {
-        return Status::outOfMemory;
+        return noMemory;
     } catch (...) {
         return Status::failed;
     }
 }
 
-// The same for routines that answer with a Windows error number. A failed allocation answers outOfMemory; a
-// routine whose every exception is one failure of its own passes generalFailure.
 template <typename Body>
-WinError guardedWin(Body&& body, WinError outOfMemory = WinError::notEnoughMemory) noexcept
+WinError winErrorOf(Body& body, WinError noMemory) noexcept
 {
     try {
         body();
@@ -129,9 +99,65 @@ WinError guardedWin(Body&& body, WinError outOfMemory = WinError::notEnoughMemor
     } catch (const CWinException& e) {
         return e.getWin32Error() ? winErrorFrom(e.getWin32Error()) : WinError::generalFailure;
     } catch (const std::bad_alloc&) {
-        return outOfMemory;
+        return noMemory;
     } catch (...) {
         return WinError::generalFailure;
+    }
+}
+
+} // namespace detail
+
+// Runs body and gives the status that what it throws carries. Any other exception, a failed allocation included, is
+// a general failure: the page formatter's operations, whose memory failures are their callees' to report.
+template <typename Body>
+Status guardedNoMemoryFails(Body&& body) noexcept
+{
+    return detail::statusOf(body, Status::failed);
+}
+
+// The same, but a failed allocation is out of memory: the exported functions, the options text they hand out, and
+// the page formatter's operations that obtain memory of their own (its set-up, its registries, its long direct texts).
+template <typename Body>
+Status guardedNoMemoryOutOfMemory(Body&& body) noexcept
+{
+    return detail::statusOf(body, Status::outOfMemory);
+}
+
+// Runs body and gives the Windows error number that what it throws carries; a failed allocation is out of memory
+// (ERROR_NOT_ENOUGH_MEMORY).
+template <typename Body>
+WinError guardedWinNoMemoryOutOfMemory(Body&& body) noexcept
+{
+    return detail::winErrorOf(body, WinError::notEnoughMemory);
+}
+
+// The same for a routine whose every exception, a failed allocation included, is one failure of its own.
+template <typename Body>
+WinError guardedWinNoMemoryFails(Body&& body) noexcept
+{
+    return detail::winErrorOf(body, WinError::generalFailure);
+}
+
+// Runs body and answers whether it ran to its end: false when it threw, a failed allocation included.
+template <typename Body>
+bool guardedCompleted(Body&& body) noexcept
+{
+    try {
+        body();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Runs body, which answers a value; when it throws, a failed allocation included, the answer is fallback.
+template <typename Value, typename Body>
+Value guardedValue(Value fallback, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return fallback;
     }
 }
 

@@ -28,7 +28,7 @@ WinError CImageConverter::initConverter(std::uint32_t flags)
 {
     if (jpeg_)
         return WinError::alreadyInitialised;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         flags_ = flags;
         if (wants(kConvertJpeg)) {
             auto errors = std::make_unique<JpegErrorManager>();
@@ -73,7 +73,7 @@ WinError CImageConverter::dibToDepth(const CBlob& dib, CBlob& out, std::uint32_t
     out.setSize(0);
     if (dib.empty() || (bits != 24 && bits != 32))
         return WinError::invalidParameter;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         DibLayout layout;
         check(checkDib(dib.getData(), dib.getSize(), layout));
         if (layout.bitCount == bits)

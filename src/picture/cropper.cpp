@@ -113,7 +113,7 @@ WinError CDibCropper::cropToBuffer(std::uint64_t left, std::uint64_t right, std:
     Cut cut;
     if (const auto status = plan(left, right, top, bottom, cut); status != WinError::ok)
         return status;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         out.assign(cut.size, 0);
         fill(cut, out.data());
     });

@@ -57,7 +57,7 @@ WinError CImageConverter::dibToJpeg(const CBlob& dib, CBlob& jpeg)
         return WinError::notImplemented;
     if (jpegFailed_)
         return WinError::generalFailure;
-    const auto status = guardedWin([&] {
+    const auto status = guardedWinNoMemoryOutOfMemory([&] {
         compressRows(dib.getData(), layout);
         jpeg.assign(jpegBuffer_.get(), jpegLength_);
     });

@@ -88,7 +88,7 @@ WinError SetMemoryDestination(j_compress_ptr info, std::unique_ptr<std::uint8_t[
 {
     if (!info || !buffer || !capacity)
         return WinError::invalidParameter;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         if (!info->dest) {
             void* block = (*info->mem->alloc_small)(reinterpret_cast<j_common_ptr>(info), JPOOL_PERMANENT,
                                                     sizeof(MemoryDestination));

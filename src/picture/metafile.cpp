@@ -59,7 +59,7 @@ WinError ExtractSingleDib(const CBlob& emf, CBlob& dib, bool* found)
 {
     if (found)
         *found = false;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         const auto metafile = openMetaFile(emf);
         DibSearch search;
         search.metafileBytes = GetEnhMetaFileBits(metafile.get(), 0, nullptr);
@@ -81,7 +81,7 @@ WinError RenderEnhMetaFile(HENHMETAFILE metafile, CBlob& dib, std::uint32_t widt
 {
     if (!metafile || widthPx == 0 || heightPx == 0 || widthPx > 0x7FFFFFFF || heightPx > 0x7FFFFFFF)
         return WinError::invalidParameter;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         BITMAPINFOHEADER header{};
         header.biSize = sizeof header;
         header.biWidth = static_cast<LONG>(widthPx);
@@ -130,7 +130,7 @@ WinError CImageConverter::emfToDib(const CBlob& emf, CBlob& dib, std::uint32_t, 
             return WinError::ok;
         }
     }
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         const auto metafile = openMetaFile(emf);
         check(RenderEnhMetaFile(metafile.get(), dib, widthPx, heightPx));
     });
@@ -196,7 +196,7 @@ WinError CImageConverter::dibToEmf(const CBlob& dib, CBlob& emf, std::int32_t wi
         return WinError::notInitialised;
     if (dib.empty())
         return WinError::invalidParameter;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         DibLayout layout;
         check(checkDib(dib.getData(), dib.getSize(), layout));
         if (layout.encoded())

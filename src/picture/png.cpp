@@ -128,23 +128,21 @@ WinError CImageConverter::dibToPng(const CBlob& dib, CBlob& png)
     if (dib.empty())
         return WinError::invalidParameter;
     // Any exception but a status of its own, a failed allocation included, is one more failure of the encoder.
-    return guardedWin(
-        [&] {
-            DibLayout layout;
-            check(checkDib(dib.getData(), dib.getSize(), layout));
-            if (layout.encoded())
-                fail(WinError::notImplemented);
-            const std::uint8_t* source = dib.getData();
-            CBlob reduced;
-            if (layout.bitCount == 16 || layout.bitCount == 32) {
-                check(dibToDepth(dib, reduced, 24));
-                source = reduced.getData();
-                check(checkDib(reduced.getData(), reduced.getSize(), layout));
-            }
-            encodePng(source, layout);
-            png.assign(pngBuffer_.data(), pngBuffer_.size());
-        },
-        WinError::generalFailure);
+    return guardedWinNoMemoryFails([&] {
+        DibLayout layout;
+        check(checkDib(dib.getData(), dib.getSize(), layout));
+        if (layout.encoded())
+            fail(WinError::notImplemented);
+        const std::uint8_t* source = dib.getData();
+        CBlob reduced;
+        if (layout.bitCount == 16 || layout.bitCount == 32) {
+            check(dibToDepth(dib, reduced, 24));
+            source = reduced.getData();
+            check(checkDib(reduced.getData(), reduced.getSize(), layout));
+        }
+        encodePng(source, layout);
+        png.assign(pngBuffer_.data(), pngBuffer_.size());
+    });
 }
 
 } // namespace qpe

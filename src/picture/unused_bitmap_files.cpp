@@ -12,7 +12,7 @@ namespace qpe {
 
 WinError ReadColorTable(const void* dib, std::size_t size, std::vector<RGBQUAD>& colors)
 {
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         DibLayout layout;
         check(checkDib(dib, size, layout));
         colors.assign(layout.colorCount, RGBQUAD{});
@@ -23,7 +23,7 @@ WinError ReadColorTable(const void* dib, std::size_t size, std::vector<RGBQUAD>&
 
 WinError InfoDibToCoreDib(const CBlob& info, CBlob& core)
 {
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         DibLayout layout;
         check(checkDib(info.getData(), info.getSize(), layout));
         const std::uint32_t bits = layout.bitCount;
@@ -54,7 +54,7 @@ WinError BitmapToDib(HBITMAP bitmap, CBlob& dib)
 {
     if (!bitmap)
         return WinError::invalidParameter;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         BITMAP object{};
         checkWin(GetObjectW(bitmap, sizeof object, &object));
         WORD bits = object.bmBitsPixel * object.bmPlanes;
@@ -89,7 +89,7 @@ WinError BitmapToDib(HBITMAP bitmap, CBlob& dib)
 
 WinError MakeBmpFile(const void* dib, std::size_t size, std::vector<std::uint8_t>& file)
 {
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         DibLayout layout;
         check(checkDib(dib, size, layout));
         const std::size_t total = sizeof(BITMAPFILEHEADER) + layout.totalBytes();
@@ -109,7 +109,7 @@ WinError WriteBmpFile(const wchar_t* path, const void* dib, std::size_t size)
 {
     if (!path)
         return WinError::invalidParameter;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         std::vector<std::uint8_t> bytes;
         check(MakeBmpFile(dib, size, bytes));
         const UniqueFile file(
@@ -128,7 +128,7 @@ WinError WmfToDib(const CBlob& wmf, CBlob& dib, std::uint32_t widthPx, std::uint
     if (wmf.empty() || wmf.getSize() > 0xFFFFFFFFu || widthPx > 0x7FFFFFFF || heightPx > 0x7FFFFFFF ||
         checkWindowsMetafile(wmf.getData(), wmf.getSize()) != WinError::ok)
         return WinError::invalidParameter;
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         // The picture's window is fitted to the bitmap: its extent in hundredths of a millimetre at screen
         // resolution.
         const WindowDC screen;

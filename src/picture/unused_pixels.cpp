@@ -12,7 +12,7 @@ namespace qpe {
 
 WinError CoreDibToInfoDib(const CBlob& core, CBlob& info)
 {
-    return guardedWin([&] {
+    return guardedWinNoMemoryOutOfMemory([&] {
         DibLayout layout;
         check(checkDib(core.getData(), core.getSize(), layout));
         if (!layout.core)

@@ -53,7 +53,7 @@ Held held()
 Status asTheHostSeesIt(const std::function<Status()>& operation)
 {
     Status answer = Status::ok;
-    const Status thrown = guardedAllocating([&] { answer = operation(); });
+    const Status thrown = guardedNoMemoryOutOfMemory([&] { answer = operation(); });
     return thrown == Status::ok ? answer : thrown;
 }
 

@@ -54,22 +54,33 @@ TEST(Exceptions, EachCatchTurnsEachKindIntoItsStatus)
         {[] { throw 42; }, Status::failed, Status::failed},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(guarded(cases[i].body), cases[i].formatter) << i;
-        EXPECT_EQ(guardedAllocating(cases[i].body), cases[i].exported) << i;
+        EXPECT_EQ(guardedNoMemoryFails(cases[i].body), cases[i].formatter) << i;
+        EXPECT_EQ(guardedNoMemoryOutOfMemory(cases[i].body), cases[i].exported) << i;
     }
 
-    EXPECT_EQ(guardedWin([] { fail(WinError::invalidParameter); }), WinError::invalidParameter);
-    EXPECT_EQ(guardedWin([] { throw std::bad_alloc(); }), WinError::notEnoughMemory);
-    EXPECT_EQ(guardedWin([] { throw std::bad_alloc(); }, WinError::generalFailure), WinError::generalFailure);
+    const struct
+    {
+        std::function<void()> body;
+        WinError outOfMemory;
+        WinError fails;
+    } winCases[] = {
+        {[] {}, WinError::ok, WinError::ok},
+        {[] { fail(WinError::invalidParameter); }, WinError::invalidParameter, WinError::invalidParameter},
+        {winError, WinError::notEnoughMemory, WinError::notEnoughMemory},
+        {[] { throw std::bad_alloc(); }, WinError::notEnoughMemory, WinError::generalFailure},
+        {[] { fail(Status::shortWrite); }, WinError::generalFailure, WinError::generalFailure},
+    };
+    for (std::size_t i = 0; i < std::size(winCases); ++i) {
+        EXPECT_EQ(guardedWinNoMemoryOutOfMemory(winCases[i].body), winCases[i].outOfMemory) << i;
+        EXPECT_EQ(guardedWinNoMemoryFails(winCases[i].body), winCases[i].fails) << i;
+    }
+    EXPECT_TRUE(guardedCompleted([] {}));
+    EXPECT_FALSE(guardedCompleted([] { throw std::bad_alloc(); }));
 }
 
 TEST(Exceptions, LineIsZeroUnlessGiven)
 {
     EXPECT_EQ(CGenericException(Status::badArgument).getLine(), 0u);
     EXPECT_EQ(CCOMException(E_FAIL).getLine(), 0u);
-    try {
-        fail(Status::badArgument);
-    } catch (const CGenericException& e) {
-        EXPECT_GT(e.getLine(), 0u);
-    }
+    EXPECT_EQ(CCOMException(E_FAIL, 7).getLine(), 7u);
 }

@@ -14,7 +14,7 @@ constexpr wchar_t kRemoveHyperlink[] = L"RemoveHyperlink";
 Status EditableOptionsToText(const QPERTFEditableOptions& options, char* buffer, std::uint32_t bufferSize,
                              std::uint32_t* length)
 {
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         COptionsMap map;
         map.setBool(kExportPageBreaks, options.exportPageBreaks != 0);
         map.setBool(kRemoveHyperlink, options.removeHyperlink != 0);
@@ -28,7 +28,7 @@ Status EditableOptionsToText(const QPERTFEditableOptions& options, char* buffer,
 
 Status EditableOptionsFromText(const char* text, QPERTFEditableOptions& options)
 {
-    return guardedAllocating([&] {
+    return guardedNoMemoryOutOfMemory([&] {
         options = DefaultRTFEditableOptions();
         COptionsMap map;
         if (!map.parseText(text, std::strlen(text) + 1))
