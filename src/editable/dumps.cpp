@@ -5,6 +5,7 @@
 #include "editable/settings.h"
 
 #include "foundation/files.h"
+#include "foundation/guard.h"
 #include "foundation/printf.h"
 #include "foundation/settings.h"
 
@@ -59,12 +60,7 @@ void EditableDebugOutputs::readDebugSettings()
 
 bool EditableDebugOutputs::ensureRawTextLine(std::size_t characters)
 {
-    try {
-        rawTextLine.reserve(characters);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return guardedCompleted([&] { rawTextLine.reserve(characters); });
 }
 
 void EditableDebugOutputs::dumpEpfPage(const void* data, std::uint32_t size, std::uint32_t pageNumber) const

@@ -3,6 +3,7 @@
 
 #include "editable/exporter.h"
 
+#include "foundation/guard.h"
 #include "foundation/value_map.h"
 
 #include <algorithm>
@@ -245,12 +246,7 @@ WinError RTFEditableExporter::collectTabStops(ILine* line, TabStopArray& tabs)
         if (position <= 0)
             return true;
         position = std::min<std::int64_t>(position, kLargestTabPosition);
-        try {
-            InsertTabStop(tabs, TabStop(static_cast<std::uint64_t>(position), kind));
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
+        return guardedCompleted([&] { InsertTabStop(tabs, TabStop(static_cast<std::uint64_t>(position), kind)); });
     };
     for (std::uint32_t i = 0; i < count; ++i) {
         ComPtr<ILineElement> element;

@@ -1,13 +1,13 @@
 #include "export/format_table.h"
 
 #include "export/module.h"
+#include "foundation/guard.h"
 #include "resources/resource_ids.h"
 
 #include <atomic>
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -174,12 +174,12 @@ Status loadFormatStrings(RMSession session)
     std::vector<Char> buffers[4];
     const std::uint32_t ids[4] = {IDS_EXACT_FORMAT_NAME, IDS_EDITABLE_FORMAT_NAME, IDS_EXACT_FORMAT_DESCRIPTION,
                                   IDS_EDITABLE_FORMAT_DESCRIPTION};
-    try {
+    return guardedNoMemoryOutOfMemory([&] {
         for (std::size_t i = 0; i < 4; ++i) {
             buffers[i].assign(kLoadCapacity, Char{});
             const bool loaded = Forms<Char>::load(session, kLanguageNeutral, ids[i], buffers[i].data());
             if (!loaded && i < 2)
-                return Status::notAvailable;
+                fail(Status::notAvailable);
             if (!loaded)
                 buffers[i][0] = Char{};
         }
@@ -191,10 +191,7 @@ Status loadFormatStrings(RMSession session)
         auto& table = tablesOf<Char>().table;
         table.setTexts(kExactSlot, std::move(exactName), std::move(exactDescription));
         table.setTexts(kEditableSlot, std::move(editableName), std::move(editableDescription));
-        return Status::ok;
-    } catch (const std::bad_alloc&) {
-        return Status::outOfMemory;
-    }
+    });
 }
 
 template <typename Char>
@@ -257,7 +254,8 @@ Status localizeFormatList(std::uint32_t locale, ListCopy<Char>& copy)
 template <typename Char>
 const typename Forms<Char>::List* getFormatList(std::uint32_t locale)
 {
-    try {
+    using List = typename Forms<Char>::List;
+    return guardedValue<const List*>(nullptr, [&]() -> const List* {
         std::lock_guard lock(formats().exportsLock);
         auto& tables = tablesOf<Char>();
         if (locale != 0) {
@@ -274,9 +272,7 @@ const typename Forms<Char>::List* getFormatList(std::uint32_t locale)
         else
             tables.uncached.push_back(std::move(copy));
         return list;
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 } // namespace

@@ -1,13 +1,13 @@
 #include "foundation/settings.h"
 
 #include "foundation/files.h"
+#include "foundation/guard.h"
 #include "foundation/printf.h"
 #include "foundation/syscalls.h"
 
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <new>
 #include <vector>
 
 namespace qpe {
@@ -40,11 +40,8 @@ WinError ReadRegistryValue(HKEY key, const wchar_t* name, RegistryValue& value)
         LSTATUS status = RegQueryValueExAW(key, name, nullptr, &value.type, nullptr, &size);
         if (status != ERROR_SUCCESS)
             return fromLStatus(status);
-        try {
-            value.bytes.assign(size, 0);
-        } catch (const std::bad_alloc&) {
-            return WinError::notEnoughMemory;
-        }
+        if (const WinError e = guardedWinNoMemoryOutOfMemory([&] { value.bytes.assign(size, 0); }); !succeeded(e))
+            return e;
         status = RegQueryValueExAW(key, name, nullptr, &value.type, value.bytes.data(), &size);
         if (status == ERROR_MORE_DATA)
             continue;
@@ -91,15 +88,12 @@ WinError ReadBoolValue(HKEY key, const wchar_t* name, BOOL* value)
     RegistryValue stored;
     if (const WinError status = ReadRegistryValue(key, name, stored); status != WinError::ok)
         return status;
-    try {
+    return guardedWinNoMemoryOutOfMemory([&] {
         if (stored.type == REG_SZ)
             *value = isTrueWord(RegistryText(stored).c_str());
         else if (const auto number = RegistryNumber(stored))
             *value = *number != 0;
-    } catch (const std::bad_alloc&) {
-        return WinError::notEnoughMemory;
-    }
-    return WinError::ok;
+    });
 }
 
 WinError ReadDWORDValue(HKEY key, const wchar_t* name, DWORD* value)
@@ -108,14 +102,8 @@ WinError ReadDWORDValue(HKEY key, const wchar_t* name, DWORD* value)
     RegistryValue stored;
     if (const WinError status = ReadRegistryValue(key, name, stored); status != WinError::ok)
         return status;
-    if (stored.type == REG_SZ) {
-        try {
-            *value = static_cast<DWORD>(_wtol(RegistryText(stored).c_str()));
-        } catch (const std::bad_alloc&) {
-            return WinError::notEnoughMemory;
-        }
-        return WinError::ok;
-    }
+    if (stored.type == REG_SZ)
+        return guardedWinNoMemoryOutOfMemory([&] { *value = static_cast<DWORD>(_wtol(RegistryText(stored).c_str())); });
     if (const auto number = RegistryNumber(stored)) {
         *value = *number;
         return WinError::ok;
@@ -129,7 +117,7 @@ WinError ReadStringValue(HKEY key, const wchar_t* name, WideArray& value)
     RegistryValue stored;
     if (const WinError status = ReadRegistryValue(key, name, stored); status != WinError::ok)
         return status;
-    try {
+    return guardedWinNoMemoryOutOfMemory([&] {
         std::wstring text;
         wchar_t digits[12];
         if (stored.type == REG_SZ)
@@ -137,12 +125,9 @@ WinError ReadStringValue(HKEY key, const wchar_t* name, WideArray& value)
         else if (const auto number = RegistryNumber(stored); number && WidePrintf(digits, 12, L"%lu", *number) >= 0)
             text = digits;
         else
-            return WinError::invalidParameter;
+            fail(WinError::invalidParameter);
         value = DuplicateStringNW(text.c_str(), text.size());
-    } catch (const std::bad_alloc&) {
-        return WinError::notEnoughMemory;
-    }
-    return WinError::ok;
+    });
 }
 
 std::wstring PathOnDrive(std::wstring_view mappedName, const std::vector<DriveDevice>& drives)
@@ -290,19 +275,16 @@ WinError CWin32INIFile::getDWORD(const wchar_t* name, DWORD* value)
 
 WinError CWin32INIFile::getString(const wchar_t* name, WideArray& value)
 {
-    try {
+    return guardedWinNoMemoryOutOfMemory([&] {
         std::vector<wchar_t> text(kFirstStringChars);
         DWORD n;
         // A text that fills the buffer may have been cut; read again with twice the room.
         while ((n = read(name, text.data(), static_cast<DWORD>(text.size()))) >= text.size() - 1)
             text.assign(text.size() * 2, L'\0');
         if (n == 0)
-            return WinError::notFound;
+            fail(WinError::notFound);
         value = DuplicateStringNW(text.data(), n);
-        return WinError::ok;
-    } catch (const std::bad_alloc&) {
-        return WinError::notEnoughMemory;
-    }
+    });
 }
 
 WinError CWin32INIFile::open()

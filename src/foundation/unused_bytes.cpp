@@ -1,8 +1,9 @@
 #include "foundation/unused_bytes.h"
 
+#include "foundation/guard.h"
+
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace qpe {
 
@@ -12,12 +13,7 @@ bool CBytesBuffer::reserve(std::size_t size)
         return true;
     if (size > static_cast<std::size_t>(-1) - step_)
         return false;
-    try {
-        bytes_.resize((size / step_ + 1) * step_, 0);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return guardedCompleted([&] { bytes_.resize((size / step_ + 1) * step_, 0); });
 }
 
 bool CBytesBuffer::resize(std::size_t size)

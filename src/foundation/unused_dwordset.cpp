@@ -1,7 +1,8 @@
 #include "foundation/unused_dwordset.h"
 
+#include "foundation/guard.h"
+
 #include <algorithm>
-#include <new>
 
 namespace qpe {
 
@@ -9,12 +10,7 @@ bool CDWORDCollection::add(std::uint32_t value)
 {
     if (contains(value))
         return true;
-    try {
-        values_.push_front(value);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    return true;
+    return guardedCompleted([&] { values_.push_front(value); });
 }
 
 bool CDWORDCollection::contains(std::uint32_t value) const

@@ -1,8 +1,9 @@
 #include "rtfdoc/buffered_writer.h"
 
+#include "foundation/guard.h"
+
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace qpe {
 
@@ -12,11 +13,8 @@ WinError CRTFBufferedWriter::attach(void* target)
 {
     // Without its buffer the writer takes no file, so that it refuses every write.
     if (buffer_.empty()) {
-        try {
-            buffer_.resize(bufferSize_);
-        } catch (const std::bad_alloc&) {
-            return WinError::notEnoughMemory;
-        }
+        if (const WinError e = guardedWinNoMemoryOutOfMemory([&] { buffer_.resize(bufferSize_); }); !succeeded(e))
+            return e;
     }
     file_ = static_cast<std::FILE*>(target);
     return WinError::ok;

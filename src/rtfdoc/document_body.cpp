@@ -1,7 +1,8 @@
 #include "rtfdoc/document.h"
 
+#include "foundation/guard.h"
+
 #include <cwchar>
-#include <new>
 
 namespace qpe {
 
@@ -137,12 +138,7 @@ WinError CRTFDocument::closeHeaderFooter()
 
 WinError CRTFDocument::pushTextFormat()
 {
-    try {
-        textFormatStack_.push_back(currentTextFormat_);
-    } catch (const std::bad_alloc&) {
-        return WinError::notEnoughMemory;
-    }
-    return WinError::ok;
+    return guardedWinNoMemoryOutOfMemory([&] { textFormatStack_.push_back(currentTextFormat_); });
 }
 
 WinError CRTFDocument::popTextFormat()

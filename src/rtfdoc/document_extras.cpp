@@ -2,9 +2,10 @@
 
 #include "rtfdoc/document.h"
 
+#include "foundation/guard.h"
+
 #include <cstdio>
 #include <limits>
-#include <new>
 
 namespace qpe {
 
@@ -112,12 +113,7 @@ WinError CRTFDocument::writeBlankSpace(std::uint64_t height, std::uint64_t large
 
 WinError CRTFDocument::pushParagraphFormat()
 {
-    try {
-        paragraphFormatStack_.push_back(paragraphFormat_);
-    } catch (const std::bad_alloc&) {
-        return WinError::notEnoughMemory;
-    }
-    return WinError::ok;
+    return guardedWinNoMemoryOutOfMemory([&] { paragraphFormatStack_.push_back(paragraphFormat_); });
 }
 
 WinError CRTFDocument::popParagraphFormat()

@@ -2,10 +2,11 @@
 
 #include "rtfdoc/encoder.h"
 
+#include "foundation/guard.h"
+
 #include <cctype>
 #include <cstring>
 #include <cwchar>
-#include <new>
 
 namespace qpe {
 
@@ -73,12 +74,7 @@ WinError RTFWriterCore::ensureEncodeBuffer()
 {
     if (!encodeBuffer_.empty())
         return WinError::ok;
-    try {
-        encodeBuffer_.resize(encodeBufferSize_);
-    } catch (const std::bad_alloc&) {
-        return WinError::notEnoughMemory;
-    }
-    return WinError::ok;
+    return guardedWinNoMemoryOutOfMemory([&] { encodeBuffer_.resize(encodeBufferSize_); });
 }
 
 WinError RTFWriterCore::writeText(const wchar_t* text, std::size_t length, bool spaceAsNbsp)

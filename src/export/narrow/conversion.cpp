@@ -77,12 +77,12 @@ Readable::Readable(const void* record, std::size_t knownSize)
     // A record the process may not read, wholly or as far as its size word says, cannot be converted.
     std::uint16_t size = 0;
     if (!IsAccessibleRecord(record, sizeof size, false))
-        throw ConversionFailure{};
+        fail(Status::badArgument);
     std::memcpy(&size, record, sizeof size);
     hostSize_ = size;
     available_ = std::min<std::size_t>({hostSize_, knownSize, bytes_.size()});
     if (!IsAccessibleRecord(record, static_cast<std::uint32_t>(available_), false))
-        throw ConversionFailure{};
+        fail(Status::badArgument);
     std::memcpy(bytes_.data(), record, available_);
 }
 
@@ -98,7 +98,7 @@ std::byte* Conversion::convert(RecordId id, const void* narrow, ConversionContex
     if (!narrow)
         return nullptr;
     if (path_.size() >= kDeepestNesting || std::find(path_.begin(), path_.end(), narrow) != path_.end())
-        throw ConversionFailure{};
+        fail(Status::badArgument);
     const PathEntry entry(path_, narrow);
 
     const RecordLayout& layout = layoutOf(id);
@@ -141,7 +141,7 @@ wchar_t* Conversion::text(const void* narrow, bool emptyIsNull)
         return nullptr;
     wchar_t* copy = nullptr;
     if (!A2WString(nullptr, text, &copy))
-        throw ConversionFailure{};
+        fail(Status::badArgument);
     if (emptyIsNull && *copy == L'\0') {
         releaseBlock(copy);
         return nullptr;
@@ -185,7 +185,7 @@ void Conversion::take(const RecordLayout& layout, const Field& field, const Read
             } else if (selected->pick == Pick::value16) {
                 // The record keeps the value behind its own bytes, so that its release has nothing more to free.
                 if (!IsAccessibleRecord(host, kKeptValueBytes, false))
-                    throw ConversionFailure{};
+                    fail(Status::badArgument);
                 std::byte* kept = wide + trailerOffset(layout);
                 std::memcpy(kept, host, kKeptValueBytes);
                 writeAt(wide, field.wide, kept);
@@ -198,7 +198,7 @@ void Conversion::take(const RecordLayout& layout, const Field& field, const Read
         if (host) {
             DEVMODEW* copy = A2WDevMode(static_cast<const DEVMODEA*>(host));
             if (!copy)
-                throw ConversionFailure{};
+                fail(Status::badArgument);
             writeAt(wide, field.wide, copy);
         }
         return;
@@ -216,7 +216,7 @@ void Conversion::takeArray(const Field& field, const Readable& source, std::byte
         return;
     const std::size_t elementBytes = field.take == Take::values ? field.elementBytes : kPointerBytes;
     if (!IsAccessibleRecord(host, static_cast<std::uint32_t>(std::size_t{count} * elementBytes), false))
-        throw ConversionFailure{};
+        fail(Status::badArgument);
     if (field.take == Take::values) {
         const std::size_t bytes = std::size_t{count} * field.elementBytes;
         std::byte* values = allocateBlock(bytes);
@@ -232,7 +232,7 @@ void Conversion::takeArray(const Field& field, const Readable& source, std::byte
         if (!hostElements[i]) {
             if (field.take == Take::recordsOrNull)
                 continue;
-            throw ConversionFailure{};
+            fail(Status::badArgument);
         }
         ConversionContext element = context;
         element.index = i;
@@ -292,12 +292,7 @@ void destroyRecord(RecordId id, void* wide) noexcept
 
 std::byte* convertRecord(RecordId id, const void* narrow, ConversionContext context) noexcept
 {
-    try {
-        Conversion conversion;
-        return conversion.convert(id, narrow, context);
-    } catch (...) {
-        return nullptr;
-    }
+    return guardedValue<std::byte*>(nullptr, [&] { return Conversion().convert(id, narrow, context); });
 }
 
 std::byte* initRecord(RecordId id, void* record) noexcept

@@ -2,6 +2,7 @@
 // The converter and the releaser that walk the record descriptions.
 
 #include "export/narrow/record_table.h"
+#include "foundation/guard.h"
 
 #include <array>
 #include <cstring>
@@ -44,10 +45,6 @@ private:
     std::size_t available_ = 0;
 };
 
-// A narrow record could not be converted.
-struct ConversionFailure
-{};
-
 // Records nested deeper than this fail their conversion, as a cycle does: each level takes its own stack frame, and
 // no host nests its records anywhere near as deep.
 inline constexpr std::size_t kDeepestNesting = 300;
@@ -58,8 +55,8 @@ inline constexpr std::size_t kDeepestNesting = 300;
 class Conversion
 {
 public:
-    // The new wide record; null only for a null narrow record. Throws ConversionFailure or std::bad_alloc, having
-    // released what it made.
+    // The new wide record; null only for a null narrow record. A record that cannot be converted is thrown as a bad
+    // argument (fail), a failed allocation as std::bad_alloc, after what was made is released.
     std::byte* convert(RecordId id, const void* narrow, ConversionContext context = {});
     // A new wide text, or null for a null text (and, when emptyIsNull, an empty one).
     wchar_t* text(const void* narrow, bool emptyIsNull = false);

@@ -283,7 +283,7 @@ void before144b(Conversion&, const Readable& source, std::byte* wide, Conversion
     LOGFONTA font{};
     std::memcpy(&font, source.bytes() + offsetof(QPEHostRecord144bA, font16), sizeof font);
     if (!A2WLogFont(&reinterpret_cast<QPEHostRecord144b*>(wide)->font16, &font))
-        throw ConversionFailure{};
+        fail(Status::badArgument);
 }
 
 // ---- The table ------------------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "export/base/options.h"
 #include "export/narrow/blocks.h"
+#include "foundation/guard.h"
 #include "foundation/record_fields.h"
 
 #include <algorithm>
@@ -46,7 +47,7 @@ DEVMODEW* A2WDevMode(const DEVMODEA* narrow) noexcept
     constexpr std::size_t kThroughSize = offsetof(DEVMODEA, dmSize) + sizeof(WORD);
     if (!IsAccessibleRecord(narrow, kThroughSize, false))
         return nullptr;
-    try {
+    return guardedValue<DEVMODEW*>(nullptr, [&]() -> DEVMODEW* {
         DEVMODEA source{};
         const std::size_t size = std::min<std::size_t>(narrow->dmSize, sizeof source);
         if (!IsAccessibleRecord(narrow, static_cast<std::uint32_t>(size), false))
@@ -77,9 +78,7 @@ DEVMODEW* A2WDevMode(const DEVMODEA* narrow) noexcept
         wide.dmDisplayFlags = source.dmDisplayFlags;
         wide.dmDisplayFrequency = source.dmDisplayFrequency;
         return owner.release();
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 bool A2WLogFont(LOGFONTW* out, const LOGFONTA* in) noexcept
@@ -93,7 +92,7 @@ QPEFileTypeA* W2AFileType(const QPEFileType* wide) noexcept
 {
     if (!wide)
         return nullptr;
-    try {
+    return guardedValue<QPEFileTypeA*>(nullptr, [&]() -> QPEFileTypeA* {
         BlockOwner<QPEFileTypeA> entry = narrowRecordFor<QPEFileTypeA>(wide, kFileTypeSize);
         entry->value4 = fieldOr(wide, &QPEFileType::value4, 0);
         const struct
@@ -113,16 +112,14 @@ QPEFileTypeA* W2AFileType(const QPEFileType* wide) noexcept
             }
         }
         return entry.release();
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 QPEFileTypeListA* W2AFileTypeList(a2wConverter* /*bridge*/, const QPEFileTypeList* wide) noexcept
 {
     if (!wide)
         return nullptr;
-    try {
+    return guardedValue<QPEFileTypeListA*>(nullptr, [&]() -> QPEFileTypeListA* {
         BlockOwner<QPEFileTypeListA> list = narrowRecordFor<QPEFileTypeListA>(wide, kFileTypeListSize);
         list->count = fieldOr(wide, &QPEFileTypeList::count, 0);
         QPEFileType** entries = fieldOr(wide, &QPEFileTypeList::fileTypes, nullptr);
@@ -137,9 +134,7 @@ QPEFileTypeListA* W2AFileTypeList(a2wConverter* /*bridge*/, const QPEFileTypeLis
             }
         }
         return list.release();
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 void FreeFileTypeA(QPEFileTypeA* entry) noexcept
