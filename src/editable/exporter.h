@@ -7,6 +7,7 @@
 #include "editable/pictures.h"
 #include "editable/runs.h"
 #include "export/base/exporter.h"
+#include "foundation/guard.h"
 #include "foundation/owners.h"
 #include "rtfdoc/document.h"
 
@@ -246,6 +247,13 @@ WinError ReadRTFEditableOptionsFromIni(const wchar_t* iniPath, QPERTFEditableOpt
 inline WinError FromHresult(HRESULT hr)
 {
     return winErrorFrom(static_cast<std::uint32_t>(hr) & 0xFFFF);
+}
+
+// Throws a failed call's result as FromHresult gives it.
+inline void checkFromHresult(HRESULT hr)
+{
+    if (FAILED(hr))
+        fail(FromHresult(hr));
 }
 
 } // namespace qpe

@@ -3,7 +3,6 @@
 
 #include "editable/exporter.h"
 
-#include "foundation/guard.h"
 #include "foundation/value_map.h"
 
 #include <algorithm>
@@ -95,30 +94,28 @@ WinError RTFEditableExporter::writeLine(ILine* line, LineWriteInfo* info)
         return FromHresult(hr);
     if (count == 0)
         return writeBlankLine(line, info);
-    std::uint32_t height = 0;
-    if (const WinError e = beginLineParagraph(line, nullptr, &height); e != WinError::ok)
-        return e;
-    info->counted = true;
-    info->height = height;
-    const auto leftMargin = static_cast<std::int64_t>(page.currentPageSetup.getLeftMargin());
-    for (std::uint32_t i = 0; i < count; ++i) {
-        ComPtr<ILineElement> element;
-        if (FAILED(line->getElement(i, &element)) || !element)
-            continue;
-        std::int32_t left = 0, right = 0;
-        std::uint32_t alignment = 0, picture = 0;
-        if (FAILED(element->getBounds(nullptr, &left, &right, nullptr)) || FAILED(element->getAlignment(&alignment)))
-            continue;
-        element->isPicture(&picture);
-        const std::int64_t offset = left - leftMargin;
-        if (offset > 0 || (!picture && alignment != QPE_ALIGN_LEFT)) {
-            if (const WinError e = noted(document.writePlainTab()); e != WinError::ok)
-                return e;
+    return guardedWinNoMemoryPassedOn([&] {
+        std::uint32_t height = 0;
+        check(beginLineParagraph(line, nullptr, &height));
+        info->counted = true;
+        info->height = height;
+        const auto leftMargin = static_cast<std::int64_t>(page.currentPageSetup.getLeftMargin());
+        for (std::uint32_t i = 0; i < count; ++i) {
+            ComPtr<ILineElement> element;
+            if (FAILED(line->getElement(i, &element)) || !element)
+                continue;
+            std::int32_t left = 0, right = 0;
+            std::uint32_t alignment = 0, picture = 0;
+            if (FAILED(element->getBounds(nullptr, &left, &right, nullptr)) ||
+                FAILED(element->getAlignment(&alignment)))
+                continue;
+            element->isPicture(&picture);
+            const std::int64_t offset = left - leftMargin;
+            if (offset > 0 || (!picture && alignment != QPE_ALIGN_LEFT))
+                check(noted(document.writePlainTab()));
+            check(writeElement(element.Get()));
         }
-        if (const WinError e = writeElement(element.Get()); e != WinError::ok)
-            return e;
-    }
-    return WinError::ok;
+    });
 }
 
 WinError RTFEditableExporter::writeBlankLine(ILine* line, LineWriteInfo* info)
@@ -137,96 +134,82 @@ WinError RTFEditableExporter::writeBlankLine(ILine* line, LineWriteInfo* info)
         info->counted = false;
         return WinError::ok;
     }
-    if (page.suppressParagraphMark)
-        page.suppressParagraphMark = false;
-    else if (const WinError e = noted(document.newParagraph()); e != WinError::ok)
-        return e;
-    CRTFParagraphFormatState& paragraph = document.getParagraphFormat();
-    if (const WinError e = noted(document.getTextFormat().resetToDefault()); e != WinError::ok)
-        return e;
-    if (const WinError e = noted(paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height)));
-        e != WinError::ok)
-        return e;
-    if (background != kNoColor)
-        if (const WinError e = noted(paragraph.setBackgroundColor(background)); e != WinError::ok)
-            return e;
-    textProcessor.setLineBackground(background);
-    info->height = static_cast<std::uint32_t>(height);
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        if (page.suppressParagraphMark)
+            page.suppressParagraphMark = false;
+        else
+            check(noted(document.newParagraph()));
+        CRTFParagraphFormatState& paragraph = document.getParagraphFormat();
+        check(noted(document.getTextFormat().resetToDefault()));
+        check(noted(paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height))));
+        if (background != kNoColor)
+            check(noted(paragraph.setBackgroundColor(background)));
+        textProcessor.setLineBackground(background);
+        info->height = static_cast<std::uint32_t>(height);
+    });
 }
 
 WinError RTFEditableExporter::beginLineParagraph(ILine* line, bool* paragraphStarted, std::uint32_t* lineHeight)
 {
-    if (page.suppressParagraphMark) {
-        page.suppressParagraphMark = false;
-    } else {
-        if (const WinError e = noted(document.newParagraph()); e != WinError::ok)
-            return e;
-        if (paragraphStarted)
-            *paragraphStarted = true;
-    }
-    CRTFParagraphFormatState& paragraph = document.getParagraphFormat();
-    COLORREF background = kNoColor;
-    if (SUCCEEDED(line->getBackgroundColor(&background))) {
-        if (const WinError e = noted(paragraph.setBackgroundColor(background)); e != WinError::ok)
-            return e;
-        textProcessor.setLineBackground(background);
-    }
-    std::uint32_t rightToLeft = 0;
-    if (SUCCEEDED(line->isRightToLeft(&rightToLeft)) && rightToLeft)
-        if (const WinError e = noted(paragraph.setRightToLeft(true)); e != WinError::ok)
-            return e;
-    std::uint32_t count = 0;
-    if (const HRESULT hr = line->getElementCount(&count); FAILED(hr))
-        return FromHresult(hr);
-
-    std::int32_t height = 0;
-    if (SUCCEEDED(line->getHeight(&height))) {
-        WinError e = WinError::ok;
-        if (hasPicture(line, count)) {
-            e = paragraph.setLineSpacingMultiple(1.0f);
+    return guardedWinNoMemoryPassedOn([&] {
+        if (page.suppressParagraphMark) {
+            page.suppressParagraphMark = false;
         } else {
-            height = clampedLength(std::int64_t{height} + page.blankHeight);
-            page.blankHeight = 0;
-            e = paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height));
+            check(noted(document.newParagraph()));
+            if (paragraphStarted)
+                *paragraphStarted = true;
         }
-        if (noted(e) != WinError::ok)
-            return e;
-    }
-    if (page.blankHeight > 0) {
-        if (const WinError e = noted(paragraph.setSpaceBefore(static_cast<std::uint64_t>(page.blankHeight)));
-            e != WinError::ok)
-            return e;
-        page.blankHeight = 0;
-    }
-    if (lineHeight) {
-        const std::uint64_t spacing =
-            paragraph.isExactSpacingActive() ? paragraph.getExactLineSpacing() : static_cast<std::uint64_t>(height);
-        *lineHeight = static_cast<std::uint32_t>(spacing + paragraph.getSpaceBefore());
-    }
-    if (const WinError e = noted(document.getTextFormat().resetToDefault()); e != WinError::ok)
-        return e;
+        CRTFParagraphFormatState& paragraph = document.getParagraphFormat();
+        COLORREF background = kNoColor;
+        if (SUCCEEDED(line->getBackgroundColor(&background))) {
+            check(noted(paragraph.setBackgroundColor(background)));
+            textProcessor.setLineBackground(background);
+        }
+        std::uint32_t rightToLeft = 0;
+        if (SUCCEEDED(line->isRightToLeft(&rightToLeft)) && rightToLeft)
+            check(noted(paragraph.setRightToLeft(true)));
+        std::uint32_t count = 0;
+        checkFromHresult(line->getElementCount(&count));
 
-    if (count == 0)
-        return WinError::ok;
-    TabStopArray tabs;
-    if (const WinError e = collectTabStops(line, tabs); e != WinError::ok)
-        return e;
-    if (tabs.empty())
-        return WinError::ok;
-    if (page.currentAreaCode == AreaCode::headerFooter) {
-        CRTFStyleSheet& styles = document.getStyleSheet();
-        CRTFStyle* style = nullptr;
-        if (!styles.findStyleByTabs(tabs, &style)) {
-            if (const WinError e = styles.addParagraphStyle(nullptr, &style); e != WinError::ok)
-                return e;
-            for (const TabStop& tab : tabs)
-                style->addTab(tab);
+        std::int32_t height = 0;
+        if (SUCCEEDED(line->getHeight(&height))) {
+            if (hasPicture(line, count)) {
+                check(noted(paragraph.setLineSpacingMultiple(1.0f)));
+            } else {
+                height = clampedLength(std::int64_t{height} + page.blankHeight);
+                page.blankHeight = 0;
+                check(noted(paragraph.setExactLineSpacing(static_cast<std::uint64_t>(height < 0 ? 0 : height))));
+            }
         }
-        if (const WinError e = noted(paragraph.setStyle(style)); e != WinError::ok)
-            return e;
-    }
-    return noted(paragraph.setTabs(tabs));
+        if (page.blankHeight > 0) {
+            check(noted(paragraph.setSpaceBefore(static_cast<std::uint64_t>(page.blankHeight))));
+            page.blankHeight = 0;
+        }
+        if (lineHeight) {
+            const std::uint64_t spacing =
+                paragraph.isExactSpacingActive() ? paragraph.getExactLineSpacing() : static_cast<std::uint64_t>(height);
+            *lineHeight = static_cast<std::uint32_t>(spacing + paragraph.getSpaceBefore());
+        }
+        check(noted(document.getTextFormat().resetToDefault()));
+
+        if (count == 0)
+            return;
+        TabStopArray tabs;
+        check(collectTabStops(line, tabs));
+        if (tabs.empty())
+            return;
+        if (page.currentAreaCode == AreaCode::headerFooter) {
+            CRTFStyleSheet& styles = document.getStyleSheet();
+            CRTFStyle* style = nullptr;
+            if (!styles.findStyleByTabs(tabs, &style)) {
+                check(styles.addParagraphStyle(nullptr, &style));
+                for (const TabStop& tab : tabs)
+                    style->addTab(tab);
+            }
+            check(noted(paragraph.setStyle(style)));
+        }
+        check(noted(paragraph.setTabs(tabs)));
+    });
 }
 
 WinError RTFEditableExporter::collectTabStops(ILine* line, TabStopArray& tabs)

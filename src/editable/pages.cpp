@@ -153,19 +153,17 @@ WinError RTFEditableExporter::writeHeaderOrFooter(std::uint32_t kind, std::uint3
     if (!area)
         return WinError::ok;
     const bool header = kind == QPE_LINE_AREA_HEADER;
-    if (const WinError e = noted(header ? document.beginHeader() : document.beginFooter()); e != WinError::ok)
-        return e;
-    page.suppressParagraphMark = true;
-    AreaStats stats;
-    const WinError written = writeArea(area.Get(), &stats);
-    // The group is closed also when its lines failed, so that the document stays well formed.
-    const WinError ended = noted(header ? document.endHeader() : document.endFooter());
-    if (written != WinError::ok)
-        return written;
-    if (ended != WinError::ok)
-        return ended;
-    height = static_cast<std::uint32_t>(stats.totalHeight);
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(noted(header ? document.beginHeader() : document.beginFooter()));
+        page.suppressParagraphMark = true;
+        AreaStats stats;
+        const WinError written = writeArea(area.Get(), &stats);
+        // The group is closed also when its lines failed, so that the document stays well formed.
+        const WinError ended = noted(header ? document.endHeader() : document.endFooter());
+        check(written);
+        check(ended);
+        height = static_cast<std::uint32_t>(stats.totalHeight);
+    });
 }
 
 WinError RTFEditableExporter::writeHeaderFooter()

@@ -89,42 +89,38 @@ WinError CTextElementProcessor::ApplyRunFormat()
     if (!run_)
         return WinError::invalidParameter;
     CRTFTextFormatState& format = document_.getTextFormat();
-    COLORREF color = kNoColor;
-    if (SUCCEEDED(run_->getColor(&color)))
-        if (const WinError e = format.setTextColor(color == kNoColor ? kNoColor : VisibleTextColor(color, background_));
-            e != WinError::ok)
-            return e;
-    std::int32_t spacing = 0;
-    if (SUCCEEDED(run_->getCharSpacing(&spacing)))
-        if (const WinError e = format.setCharSpacing(spacing); e != WinError::ok)
-            return e;
-    ComPtr<IPageFont> font;
-    if (FAILED(run_->getFont(&font)) || !font)
-        return WinError::ok;
-    UniqueBstr face;
-    if (SUCCEEDED(font->getFaceName(face.put())) && face && SysStringLen(face.get()) > 0)
-        if (const WinError e = format.setFont(face.get(), 0, 0, 0); e != WinError::ok)
-            return e;
-    std::uint32_t size = 0;
-    if (SUCCEEDED(font->getSize(&size)))
-        if (const WinError e = format.setFontSize(static_cast<float>(size) / 20.0f); e != WinError::ok)
-            return e;
-    std::uint32_t style = 0;
-    if (FAILED(font->getStyle(&style)))
-        return WinError::ok;
-    bool bold = (style & QPE_FONT_BOLD) != 0;
-    std::uint32_t weight = 0;
-    if (!bold && SUCCEEDED(font->getWeight(&weight)))
-        bold = weight >= kBoldWeight;
-    using Setter = WinError (CRTFTextFormatState::*)(bool);
-    const std::pair<Setter, bool> styles[] = {{&CRTFTextFormatState::setItalic, (style & QPE_FONT_ITALIC) != 0},
-                                              {&CRTFTextFormatState::setBold, bold},
-                                              {&CRTFTextFormatState::setUnderline, (style & QPE_FONT_UNDERLINE) != 0},
-                                              {&CRTFTextFormatState::setStrike, (style & QPE_FONT_STRIKE) != 0}};
-    for (const auto& [set, on] : styles)
-        if (const WinError e = (format.*set)(on); e != WinError::ok)
-            return e;
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        COLORREF color = kNoColor;
+        if (SUCCEEDED(run_->getColor(&color)))
+            check(format.setTextColor(color == kNoColor ? kNoColor : VisibleTextColor(color, background_)));
+        std::int32_t spacing = 0;
+        if (SUCCEEDED(run_->getCharSpacing(&spacing)))
+            check(format.setCharSpacing(spacing));
+        ComPtr<IPageFont> font;
+        if (FAILED(run_->getFont(&font)) || !font)
+            return;
+        UniqueBstr face;
+        if (SUCCEEDED(font->getFaceName(face.put())) && face && SysStringLen(face.get()) > 0)
+            check(format.setFont(face.get(), 0, 0, 0));
+        std::uint32_t size = 0;
+        if (SUCCEEDED(font->getSize(&size)))
+            check(format.setFontSize(static_cast<float>(size) / 20.0f));
+        std::uint32_t style = 0;
+        if (FAILED(font->getStyle(&style)))
+            return;
+        bool bold = (style & QPE_FONT_BOLD) != 0;
+        std::uint32_t weight = 0;
+        if (!bold && SUCCEEDED(font->getWeight(&weight)))
+            bold = weight >= kBoldWeight;
+        using Setter = WinError (CRTFTextFormatState::*)(bool);
+        const std::pair<Setter, bool> styles[] = {
+            {&CRTFTextFormatState::setItalic, (style & QPE_FONT_ITALIC) != 0},
+            {&CRTFTextFormatState::setBold, bold},
+            {&CRTFTextFormatState::setUnderline, (style & QPE_FONT_UNDERLINE) != 0},
+            {&CRTFTextFormatState::setStrike, (style & QPE_FONT_STRIKE) != 0}};
+        for (const auto& [set, on] : styles)
+            check((format.*set)(on));
+    });
 }
 
 WinError RTFEditableExporter::writeElement(ILineElement* element)
@@ -157,78 +153,71 @@ WinError RTFEditableExporter::writeElement(ILineElement* element)
         return FromHresult(hr);
 
     CRTFTextFormatState& format = document.getTextFormat();
-    bool fieldOpen = false;
-    if (!options.removeHyperlink) {
-        if (const std::wstring link = ObjectHyperlink(object.Get()); !link.empty()) {
-            // Hyphens of this and all later text stay plain, as a reader that follows the link shows them.
-            useOriginalHyphen = true;
-            if (const WinError e = noted(format.beginHyperlinkField(link.c_str())); e != WinError::ok)
-                return e;
-            fieldOpen = true;
+    return guardedWinNoMemoryPassedOn([&] {
+        bool fieldOpen = false;
+        if (!options.removeHyperlink) {
+            if (const std::wstring link = ObjectHyperlink(object.Get()); !link.empty()) {
+                // Hyphens of this and all later text stay plain, as a reader that follows the link shows them.
+                useOriginalHyphen = true;
+                check(noted(format.beginHyperlinkField(link.c_str())));
+                fieldOpen = true;
+            }
         }
-    }
-    const WinError written = writeTextRuns(element, runList != 0);
-    if (fieldOpen)
-        if (const WinError e = noted(format.endHyperlinkField()); e != WinError::ok && written == WinError::ok)
-            return e;
-    return written;
+        // The field is closed also when its runs failed; their failure comes first.
+        const WinError written = writeTextRuns(element, runList != 0);
+        const WinError ended = fieldOpen ? noted(format.endHyperlinkField()) : WinError::ok;
+        check(written);
+        check(ended);
+    });
 }
 
 WinError RTFEditableExporter::writeTextRuns(ILineElement* element, bool runList)
 {
     CRTFTextFormatState& format = document.getTextFormat();
-    if (runList) {
-        std::uint32_t count = 0;
-        if (const HRESULT hr = element->getRunCount(&count); FAILED(hr))
-            return FromHresult(hr);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            ComPtr<IPageRun> run;
-            if (const HRESULT hr = element->getRun(i, &run); FAILED(hr))
-                return FromHresult(hr);
-            if (const WinError e = noted(textProcessor.writeRun(run.Get())); e != WinError::ok)
-                return e;
-        }
-        return WinError::ok;
-    }
-    ComPtr<ILineElementText> text;
-    if (const HRESULT hr = element->getText(&text); FAILED(hr))
-        return FromHresult(hr);
-    if (!text)
-        return WinError::ok;
-    std::uint32_t lines = 0;
-    text->getLineCount(&lines);
-    for (std::uint32_t l = 0; l < lines; ++l) {
-        ComPtr<ILineElementTextLine> line;
-        if (const HRESULT hr = text->getLine(l, &line); FAILED(hr))
-            return FromHresult(hr);
-        if (!line)
-            continue;
-        std::uint32_t count = 0, trailing = 0;
-        line->getRunCount(&count);
-        line->getTrailingRunCount(&trailing);
-        const std::uint32_t written = trailing < count ? count - trailing : 0;
-        for (std::uint32_t i = 0; i < written; ++i) {
-            ComPtr<IPageRun> run;
-            if (FAILED(line->getRun(i, &run)) || !run)
-                continue;
-            bool runField = false;
-            if (!options.removeHyperlink) {
-                if (const std::wstring link = runLink(run.Get()); !link.empty()) {
-                    if (const WinError e = noted(format.beginSegmentHyperlinkField(link.c_str())); e != WinError::ok)
-                        return e;
-                    runField = true;
-                }
+    return guardedWinNoMemoryPassedOn([&] {
+        if (runList) {
+            std::uint32_t count = 0;
+            checkFromHresult(element->getRunCount(&count));
+            for (std::uint32_t i = 0; i < count; ++i) {
+                ComPtr<IPageRun> run;
+                checkFromHresult(element->getRun(i, &run));
+                check(noted(textProcessor.writeRun(run.Get())));
             }
-            const WinError e = noted(textProcessor.writeRun(run.Get()));
-            if (runField)
-                if (const WinError ended = noted(format.endSegmentHyperlinkField());
-                    ended != WinError::ok && e == WinError::ok)
-                    return ended;
-            if (e != WinError::ok)
-                return e;
+            return;
         }
-    }
-    return WinError::ok;
+        ComPtr<ILineElementText> text;
+        checkFromHresult(element->getText(&text));
+        if (!text)
+            return;
+        std::uint32_t lines = 0;
+        text->getLineCount(&lines);
+        for (std::uint32_t l = 0; l < lines; ++l) {
+            ComPtr<ILineElementTextLine> line;
+            checkFromHresult(text->getLine(l, &line));
+            if (!line)
+                continue;
+            std::uint32_t count = 0, trailing = 0;
+            line->getRunCount(&count);
+            line->getTrailingRunCount(&trailing);
+            const std::uint32_t written = trailing < count ? count - trailing : 0;
+            for (std::uint32_t i = 0; i < written; ++i) {
+                ComPtr<IPageRun> run;
+                if (FAILED(line->getRun(i, &run)) || !run)
+                    continue;
+                bool runField = false;
+                if (!options.removeHyperlink) {
+                    if (const std::wstring link = runLink(run.Get()); !link.empty()) {
+                        check(noted(format.beginSegmentHyperlinkField(link.c_str())));
+                        runField = true;
+                    }
+                }
+                const WinError e = noted(textProcessor.writeRun(run.Get()));
+                const WinError ended = runField ? noted(format.endSegmentHyperlinkField()) : WinError::ok;
+                check(e);
+                check(ended);
+            }
+        }
+    });
 }
 
 } // namespace qpe

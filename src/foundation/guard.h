@@ -138,6 +138,19 @@ WinError guardedWinNoMemoryFails(Body&& body) noexcept
     return detail::winErrorOf(body, WinError::generalFailure);
 }
 
+// Runs body and gives the Windows error number that it throws. Anything else, a failed allocation included, goes on
+// to the caller: the editable writer's routines, whose failed allocations the exported function reports.
+template <typename Body>
+WinError guardedWinNoMemoryPassedOn(Body&& body)
+{
+    try {
+        body();
+        return WinError::ok;
+    } catch (const CWinErrorException& e) {
+        return e.getError();
+    }
+}
+
 // Runs body and answers whether it ran to its end: false when it threw, a failed allocation included.
 template <typename Body>
 bool guardedCompleted(Body&& body) noexcept
