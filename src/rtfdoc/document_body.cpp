@@ -31,38 +31,35 @@ WinError CRTFDocument::writePageBreakText()
 
 WinError CRTFDocument::pageBreak()
 {
-    if (const auto status = RunSteps([&] { return closeHeaderFooter(); }, [&] { return writePageBreakText(); });
-        !succeeded(status))
-        return status;
-    followPlain();
-    paragraphFormat_.reinitialize();
-    contentWritten_ = false;
-    ++pageCount_;
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(closeHeaderFooter());
+        check(writePageBreakText());
+        followPlain();
+        paragraphFormat_.reinitialize();
+        contentWritten_ = false;
+        ++pageCount_;
+    });
 }
 
 WinError CRTFDocument::newSection(const CRTFPageSetupInfo& setup)
 {
-    if (const auto status = closeHeaderFooter(); !succeeded(status))
-        return status;
-    WinError status = WinError::ok;
-    if (setup.isEqual(sectionPageSetup_)) {
-        status = writePageBreakText();
-    } else {
-        sectionPageSetup_.copyFrom(setup);
-        status = RunSteps([&] { return writeMarkup("\\sect"); }, [&] { return sectionPageSetup_.write(body()); },
-                          [&] { return writeMarkup(kSectionStartText); });
-    }
-    if (!succeeded(status))
-        return status;
-    if (const auto s = currentTextFormat_.resetToDefault(); !succeeded(s))
-        return s;
-    followPlain();
-    paragraphFormat_.reinitialize();
-    contentWritten_ = false;
-    ++pageCount_;
-    headerWritten_ = footerWritten_ = false;
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(closeHeaderFooter());
+        if (setup.isEqual(sectionPageSetup_)) {
+            check(writePageBreakText());
+        } else {
+            sectionPageSetup_.copyFrom(setup);
+            check(writeMarkup("\\sect"));
+            check(sectionPageSetup_.write(body()));
+            check(writeMarkup(kSectionStartText));
+        }
+        check(currentTextFormat_.resetToDefault());
+        followPlain();
+        paragraphFormat_.reinitialize();
+        contentWritten_ = false;
+        ++pageCount_;
+        headerWritten_ = footerWritten_ = false;
+    });
 }
 
 WinError CRTFDocument::beginGroupOf(bool& open, bool& written, std::optional<GroupState>& outside, const char* markup)
@@ -73,8 +70,11 @@ WinError CRTFDocument::beginGroupOf(bool& open, bool& written, std::optional<Gro
         return status;
     // The group inherits the format in force; only a default format is spelled out.
     const bool plain = currentTextFormat_.compare(defaultTextFormat_) == 0;
-    const auto status =
-        RunSteps([&] { return writeMarkup(markup); }, [&] { return plain ? writeMarkup(kPlainText) : WinError::ok; });
+    const auto status = guardedWinNoMemoryPassedOn([&] {
+        check(writeMarkup(markup));
+        if (plain)
+            check(writeMarkup(kPlainText));
+    });
     if (!succeeded(status)) {
         textFormatStack_.pop_back();
         return status;
@@ -89,20 +89,19 @@ WinError CRTFDocument::endGroupOf(bool& open, bool& written, std::optional<Group
 {
     if (!open)
         return WinError::invalidLevel;
-    if (const auto status = RunSteps([&] { return writeParagraphMark(); }, [&] { return writeMarkup(kGroupEnd); });
-        !succeeded(status))
-        return status;
-    // The group's end gave the paragraph back the format it had before the group.
-    if (outside) {
-        paragraphFormat_.restore(outside->paragraph);
-        contentWritten_ = outside->contentWritten;
-        outside.reset();
-    }
-    if (const auto status = popTextFormat(); !succeeded(status))
-        return status;
-    open = false;
-    written = true;
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writeParagraphMark());
+        check(writeMarkup(kGroupEnd));
+        // The group's end gave the paragraph back the format it had before the group.
+        if (outside) {
+            paragraphFormat_.restore(outside->paragraph);
+            contentWritten_ = outside->contentWritten;
+            outside.reset();
+        }
+        check(popTextFormat());
+        open = false;
+        written = true;
+    });
 }
 
 WinError CRTFDocument::beginHeader()
@@ -211,9 +210,12 @@ WinError CRTFDocument::writePlainTab()
 {
     if (const auto status = pushTextFormat(); !succeeded(status))
         return status;
-    const auto status = RunSteps(
-        [&] { return currentTextFormat_.setUnderline(false); }, [&] { return currentTextFormat_.setStrike(false); },
-        [&] { return currentTextFormat_.setBackgroundColor(kNoColor); }, [&] { return writeTab(); });
+    const auto status = guardedWinNoMemoryPassedOn([&] {
+        check(currentTextFormat_.setUnderline(false));
+        check(currentTextFormat_.setStrike(false));
+        check(currentTextFormat_.setBackgroundColor(kNoColor));
+        check(writeTab());
+    });
     if (!succeeded(status)) {
         textFormatStack_.pop_back();
         return status;

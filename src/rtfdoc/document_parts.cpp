@@ -1,5 +1,7 @@
 #include "rtfdoc/document_parts.h"
 
+#include "foundation/guard.h"
+
 #include <cstdio>
 
 namespace qpe {
@@ -8,8 +10,12 @@ namespace {
 
 WinError writeGroup(IRTFWriter* writer, const char* word, const std::wstring& text)
 {
-    return RunSteps([&] { return writer->beginGroup(); }, [&] { return writer->writeControlWord(word); },
-                    [&] { return writer->writeText(text.c_str(), text.size()); }, [&] { return writer->endGroup(); });
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->beginGroup());
+        check(writer->writeControlWord(word));
+        check(writer->writeText(text.c_str(), text.size()));
+        check(writer->endGroup());
+    });
 }
 
 } // namespace
@@ -58,21 +64,20 @@ WinError CRTFDocumentInfo::writeUserProperties(IRTFWriter* writer) const
 {
     if (userProperties_.empty())
         return WinError::ok;
-    if (const auto status = writer->writeControlWord("{\\*\\userprops\r\n"); !succeeded(status))
-        return status;
-    for (std::size_t i = 0; i + 1 < userProperties_.size(); i += 2) {
-        const auto& name = userProperties_[i];
-        const auto& value = userProperties_[i + 1];
-        const auto status = RunSteps([&] { return writer->writeControlWord("{\\propname"); },
-                                     [&] { return writer->writeText(name.c_str(), name.size(), true); },
-                                     [&] { return writer->writeControlWord("}\r\n\\proptype30\r\n"); },
-                                     [&] { return writer->writeControlWord("{\\staticval"); },
-                                     [&] { return writer->writeText(value.c_str(), value.size(), true); },
-                                     [&] { return writer->writeControlWord("}\r\n"); });
-        if (!succeeded(status))
-            return status;
-    }
-    return writer->writeControlWord("}\r\n");
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->writeControlWord("{\\*\\userprops\r\n"));
+        for (std::size_t i = 0; i + 1 < userProperties_.size(); i += 2) {
+            const auto& name = userProperties_[i];
+            const auto& value = userProperties_[i + 1];
+            check(writer->writeControlWord("{\\propname"));
+            check(writer->writeText(name.c_str(), name.size(), true));
+            check(writer->writeControlWord("}\r\n\\proptype30\r\n"));
+            check(writer->writeControlWord("{\\staticval"));
+            check(writer->writeText(value.c_str(), value.size(), true));
+            check(writer->writeControlWord("}\r\n"));
+        }
+        check(writer->writeControlWord("}\r\n"));
+    });
 }
 
 WinError CRTFDocumentProperties::write(IRTFWriter* writer)

@@ -1,5 +1,7 @@
 #include "rtfdoc/document.h"
 
+#include "foundation/guard.h"
+
 #include <cstdio>
 
 namespace qpe {
@@ -118,27 +120,26 @@ WinError CRTFDocument::writePicture(RTFPictureFormat format, const RTFPictureInf
     }
 
     const std::string header = pictureHeader(format, info);
-    WinError status = writeMarkup(header.c_str());
-    if (succeeded(status) && wrapped) {
-        std::size_t headSize = 0;
-        std::size_t tailSize = 0;
-        const void* head = dibWmfWrapper_.getHead(&headSize);
-        const void* tail = dibWmfWrapper_.getTail(&tailSize);
-        const std::uint8_t pad = 0;
-        status =
-            RunSteps([&] { return body()->writeHex(head, headSize); }, [&] { return body()->writeHex(data, size); },
-                     [&] { return dibWmfWrapper_.getPadding() ? body()->writeHex(&pad, 1) : WinError::ok; },
-                     [&] { return body()->writeHex(tail, tailSize); });
-    } else if (succeeded(status)) {
-        status = body()->writeHex(data, size);
-    }
-    if (succeeded(status))
-        status = writeMarkup("}}\r\n");
-    if (!succeeded(status))
-        return status;
-    ++nextShapeId_;
-    contentWritten_ = true;
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writeMarkup(header.c_str()));
+        if (wrapped) {
+            std::size_t headSize = 0;
+            std::size_t tailSize = 0;
+            const void* head = dibWmfWrapper_.getHead(&headSize);
+            const void* tail = dibWmfWrapper_.getTail(&tailSize);
+            const std::uint8_t pad = 0;
+            check(body()->writeHex(head, headSize));
+            check(body()->writeHex(data, size));
+            if (dibWmfWrapper_.getPadding())
+                check(body()->writeHex(&pad, 1));
+            check(body()->writeHex(tail, tailSize));
+        } else {
+            check(body()->writeHex(data, size));
+        }
+        check(writeMarkup("}}\r\n"));
+        ++nextShapeId_;
+        contentWritten_ = true;
+    });
 }
 
 } // namespace qpe

@@ -2,6 +2,8 @@
 
 #include "rtfdoc/document.h"
 
+#include "foundation/guard.h"
+
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -247,19 +249,21 @@ WinError CRTFParagraphFormatState::addTab(std::uint64_t position, TabStopKind ki
 WinError CRTFParagraphFormatState::reset()
 {
     const Values defaults;
-    const auto status =
-        RunSteps([&] { return setBackgroundColor(defaults.backgroundColor); }, [&] { return setStyle(nullptr); },
-                 [&] { return setRightToLeft(false); }, [&] { return setFirstIndent(0); },
-                 [&] { return setLeftIndent(0); }, [&] { return setRightIndent(0); }, [&] { return setSpaceBefore(0); },
-                 [&] { return setSpaceAfter(0); }, [&] { return setLineSpacingMultiple(1.0f); });
-    if (!succeeded(status))
-        return status;
-    if (!canWrite())
-        return WinError::invalidLevel;
-    if (const auto s = emit("\\pard"); !succeeded(s))
-        return s;
-    reinitialize();
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(setBackgroundColor(defaults.backgroundColor));
+        check(setStyle(nullptr));
+        check(setRightToLeft(false));
+        check(setFirstIndent(0));
+        check(setLeftIndent(0));
+        check(setRightIndent(0));
+        check(setSpaceBefore(0));
+        check(setSpaceAfter(0));
+        check(setLineSpacingMultiple(1.0f));
+        if (!canWrite())
+            fail(WinError::invalidLevel);
+        check(emit("\\pard"));
+        reinitialize();
+    });
 }
 
 void CRTFParagraphFormatState::reinitialize()
@@ -292,13 +296,21 @@ void CRTFParagraphFormatState::copyAll(const CRTFParagraphFormatState& other)
 WinError CRTFParagraphFormatState::apply(const CRTFParagraphFormatState& other)
 {
     const Values& v = other.values_;
-    return RunSteps([&] { return setBackgroundColor(v.backgroundColor); },
-                    [&] { return v.tabs.empty() ? WinError::ok : setTabs(v.tabs); }, [&] { return setStyle(v.style); },
-                    [&] { return setRightToLeft(v.rightToLeft); }, [&] { return setFirstIndent(v.firstIndent); },
-                    [&] { return setLeftIndent(v.leftIndent); }, [&] { return setRightIndent(v.rightIndent); },
-                    [&] { return setSpaceAfter(v.spaceAfter); }, [&] { return setSpaceBefore(v.spaceBefore); },
-                    // 0 is no exact spacing: "\sl-0" would take away a multiple in force.
-                    [&] { return v.exactLineSpacing ? setExactLineSpacing(v.exactLineSpacing) : WinError::ok; });
+    return guardedWinNoMemoryPassedOn([&] {
+        check(setBackgroundColor(v.backgroundColor));
+        if (!v.tabs.empty())
+            check(setTabs(v.tabs));
+        check(setStyle(v.style));
+        check(setRightToLeft(v.rightToLeft));
+        check(setFirstIndent(v.firstIndent));
+        check(setLeftIndent(v.leftIndent));
+        check(setRightIndent(v.rightIndent));
+        check(setSpaceAfter(v.spaceAfter));
+        check(setSpaceBefore(v.spaceBefore));
+        // 0 is no exact spacing: "\sl-0" would take away a multiple in force.
+        if (v.exactLineSpacing)
+            check(setExactLineSpacing(v.exactLineSpacing));
+    });
 }
 
 int CRTFParagraphFormatState::compare(const CRTFParagraphFormatState& other) const

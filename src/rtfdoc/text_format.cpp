@@ -2,6 +2,8 @@
 
 #include "rtfdoc/document.h"
 
+#include "foundation/guard.h"
+
 #include <cstdio>
 
 namespace qpe {
@@ -204,8 +206,12 @@ WinError CRTFTextFormatState::resetStyle()
     const auto* base = defaultFormat();
     if (!base)
         return WinError::noJob;
-    return RunSteps([&] { return setBold(base->isBold()); }, [&] { return setItalic(base->isItalic()); },
-                    [&] { return setUnderline(base->isUnderline()); }, [&] { return setStrike(base->isStrike()); });
+    return guardedWinNoMemoryPassedOn([&] {
+        check(setBold(base->isBold()));
+        check(setItalic(base->isItalic()));
+        check(setUnderline(base->isUnderline()));
+        check(setStrike(base->isStrike()));
+    });
 }
 
 WinError CRTFTextFormatState::resetFont()
@@ -213,25 +219,36 @@ WinError CRTFTextFormatState::resetFont()
     const auto* base = defaultFormat();
     if (!base)
         return WinError::noJob;
-    return RunSteps([&] { return setFont(base->getFaceName(), 0, 0, 0); },
-                    [&] { return setFontSize(base->getFontSize()); });
+    return guardedWinNoMemoryPassedOn([&] {
+        check(setFont(base->getFaceName(), 0, 0, 0));
+        check(setFontSize(base->getFontSize()));
+    });
 }
 
 WinError CRTFTextFormatState::resetToDefault()
 {
-    return RunSteps([&] { return resetStyle(); }, [&] { return resetFont(); }, [&] { return resetCharSpacing(); },
-                    [&] { return resetTextColor(); }, [&] { return resetBackgroundColor(); });
+    return guardedWinNoMemoryPassedOn([&] {
+        check(resetStyle());
+        check(resetFont());
+        check(resetCharSpacing());
+        check(resetTextColor());
+        check(resetBackgroundColor());
+    });
 }
 
 WinError CRTFTextFormatState::apply(const CRTFTextFormatState& other)
 {
-    return RunSteps([&] { return setBold(other.isBold()); }, [&] { return setItalic(other.isItalic()); },
-                    [&] { return setUnderline(other.isUnderline()); }, [&] { return setStrike(other.isStrike()); },
-                    [&] { return setFont(other.getFaceName(), other.getFamily(), 0, 0); },
-                    [&] { return setFontSize(other.getFontSize()); },
-                    [&] { return setCharSpacing(other.getCharSpacing()); },
-                    [&] { return setTextColor(other.getTextColor()); },
-                    [&] { return setBackgroundColor(other.getBackgroundColor()); });
+    return guardedWinNoMemoryPassedOn([&] {
+        check(setBold(other.isBold()));
+        check(setItalic(other.isItalic()));
+        check(setUnderline(other.isUnderline()));
+        check(setStrike(other.isStrike()));
+        check(setFont(other.getFaceName(), other.getFamily(), 0, 0));
+        check(setFontSize(other.getFontSize()));
+        check(setCharSpacing(other.getCharSpacing()));
+        check(setTextColor(other.getTextColor()));
+        check(setBackgroundColor(other.getBackgroundColor()));
+    });
 }
 
 int CRTFTextFormatState::compare(const CRTFTextFormatState& other) const
