@@ -1,5 +1,7 @@
 #include "rtfdoc/color_table.h"
 
+#include "foundation/guard.h"
+
 #include <cstdio>
 
 namespace qpe {
@@ -36,16 +38,16 @@ WinError CColorTable::write(IRTFWriter* writer)
 {
     if (!writer)
         return WinError::invalidParameter;
-    if (const auto status = writer->writeControlWord("{\\colortbl;"); !succeeded(status))
-        return status;
-    for (const COLORREF color : colors_) {
-        char entry[64];
-        std::snprintf(entry, sizeof entry, "\\red%d\\green%d\\blue%d;", GetRValue(color), GetGValue(color),
-                      GetBValue(color));
-        if (const auto status = writer->writeControlWord(entry); !succeeded(status))
-            return status;
-    }
-    return writer->writeControlWord("}\r\n");
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->writeControlWord("{\\colortbl;"));
+        for (const COLORREF color : colors_) {
+            char entry[64];
+            std::snprintf(entry, sizeof entry, "\\red%d\\green%d\\blue%d;", GetRValue(color), GetGValue(color),
+                          GetBValue(color));
+            check(writer->writeControlWord(entry));
+        }
+        check(writer->writeControlWord("}\r\n"));
+    });
 }
 
 } // namespace qpe

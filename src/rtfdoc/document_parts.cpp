@@ -33,31 +33,28 @@ WinError CRTFDocumentInfo::write(IRTFWriter* writer)
 {
     if (!writer)
         return WinError::invalidParameter;
-    if (const auto status = writer->writeControlWord("{\\info"); !succeeded(status))
-        return status;
-    const std::pair<const char*, const std::wstring*> texts[] = {
-        {"\\title", &title_},     {"\\author", &author_},   {"\\subject", &subject_},
-        {"\\company", &company_}, {"\\comment", &comment_},
-    };
-    for (const auto& [word, text] : texts) {
-        if (text->empty())
-            continue;
-        if (const auto status = writeGroup(writer, word, *text); !succeeded(status))
-            return status;
-    }
-    if (creationTime_ > 0) {
-        std::tm local{};
-        if (localtime_s(&local, &creationTime_) == 0) {
-            char words[96];
-            std::snprintf(words, sizeof words, "{\\creatim\\yr%d\\mo%d\\dy%d\\hr%d\\min%d}", local.tm_year + 1900,
-                          local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
-            if (const auto status = writer->writeControlWord(words); !succeeded(status))
-                return status;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->writeControlWord("{\\info"));
+        const std::pair<const char*, const std::wstring*> texts[] = {
+            {"\\title", &title_},     {"\\author", &author_},   {"\\subject", &subject_},
+            {"\\company", &company_}, {"\\comment", &comment_},
+        };
+        for (const auto& [word, text] : texts) {
+            if (!text->empty())
+                check(writeGroup(writer, word, *text));
         }
-    }
-    if (const auto status = writer->writeControlWord("}\r\n"); !succeeded(status))
-        return status;
-    return writeUserProperties(writer);
+        if (creationTime_ > 0) {
+            std::tm local{};
+            if (localtime_s(&local, &creationTime_) == 0) {
+                char words[96];
+                std::snprintf(words, sizeof words, "{\\creatim\\yr%d\\mo%d\\dy%d\\hr%d\\min%d}", local.tm_year + 1900,
+                              local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+                check(writer->writeControlWord(words));
+            }
+        }
+        check(writer->writeControlWord("}\r\n"));
+        check(writeUserProperties(writer));
+    });
 }
 
 WinError CRTFDocumentInfo::writeUserProperties(IRTFWriter* writer) const

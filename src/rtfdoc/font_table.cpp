@@ -2,6 +2,8 @@
 
 #include "rtfdoc/encoder.h"
 
+#include "foundation/guard.h"
+
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -72,35 +74,30 @@ WinError RTFFontInfo::write(IRTFWriter* writer)
 {
     if (!writer)
         return WinError::invalidParameter;
-    if (const auto status = writer->beginGroup(); !succeeded(status))
-        return status;
-    char words[96];
-    std::snprintf(words, sizeof words, "%s\\f%llu\\fcharset%u\\fprq%u", familyWord(family_),
-                  static_cast<unsigned long long>(index_), charset_, pitch_);
-    if (const auto status = writer->writeControlWord(words); !succeeded(status))
-        return status;
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->beginGroup());
+        char words[96];
+        std::snprintf(words, sizeof words, "%s\\f%llu\\fcharset%u\\fprq%u", familyWord(family_),
+                      static_cast<unsigned long long>(index_), charset_, pitch_);
+        check(writer->writeControlWord(words));
 
-    const wchar_t* name = faceName_.data();
-    std::size_t left = std::wcslen(name);
-    while (left > 0) {
-        char piece[kFaceNamePiece];
-        std::size_t consumed = 0;
-        std::size_t written = 0;
-        bool hadUnicode = false;
-        if (const auto status = EncodeTextToRTF(name, left, piece, sizeof piece, &consumed, &written, false,
-                                                &hadUnicode, kFaceNamePassThrough);
-            !succeeded(status))
-            return status;
-        if (written > 0) {
-            if (const auto status = writer->writeRaw(piece, written); !succeeded(status))
-                return status;
+        const wchar_t* name = faceName_.data();
+        std::size_t left = std::wcslen(name);
+        while (left > 0) {
+            char piece[kFaceNamePiece];
+            std::size_t consumed = 0;
+            std::size_t written = 0;
+            bool hadUnicode = false;
+            check(EncodeTextToRTF(name, left, piece, sizeof piece, &consumed, &written, false, &hadUnicode,
+                                  kFaceNamePassThrough));
+            if (written > 0)
+                check(writer->writeRaw(piece, written));
+            name += consumed;
+            left -= consumed;
         }
-        name += consumed;
-        left -= consumed;
-    }
-    if (const auto status = writer->writeRaw(";"); !succeeded(status))
-        return status;
-    return writer->endGroup();
+        check(writer->writeRaw(";"));
+        check(writer->endGroup());
+    });
 }
 
 int RTFFontInfo::compare(const RTFFontInfo& other) const
@@ -168,13 +165,12 @@ WinError CRTFFontTable::write(IRTFWriter* writer)
 {
     if (!writer)
         return WinError::invalidParameter;
-    if (const auto status = writer->writeControlWord("{\\fonttbl"); !succeeded(status))
-        return status;
-    for (const auto& font : fonts_) {
-        if (const auto status = font->write(writer); !succeeded(status))
-            return status;
-    }
-    return writer->writeControlWord("}\r\n");
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->writeControlWord("{\\fonttbl"));
+        for (const auto& font : fonts_)
+            check(font->write(writer));
+        check(writer->writeControlWord("}\r\n"));
+    });
 }
 
 } // namespace qpe

@@ -3,6 +3,8 @@
 #include "rtfdoc/document.h"
 #include "rtfdoc/font_table.h"
 
+#include "foundation/guard.h"
+
 #include <cstdio>
 
 namespace qpe {
@@ -54,18 +56,17 @@ int CRTFStyle::compare(const CRTFStyle& other) const
 
 WinError CRTFStyle::writeFormatting(IRTFWriter* writer) const
 {
-    for (const auto& tab : tabs_) {
-        if (tab.getPosition() == 0)
-            continue;
-        if (const auto status = WriteTabStop(tab, writer); !succeeded(status))
-            return status;
-    }
-    if (fontSize_ > 0) {
-        char word[32];
-        std::snprintf(word, sizeof word, "\\fs%d", static_cast<int>(2 * fontSize_));
-        return writer->writeControlWord(word);
-    }
-    return WinError::ok;
+    return guardedWinNoMemoryPassedOn([&] {
+        for (const auto& tab : tabs_) {
+            if (tab.getPosition() != 0)
+                check(WriteTabStop(tab, writer));
+        }
+        if (fontSize_ > 0) {
+            char word[32];
+            std::snprintf(word, sizeof word, "\\fs%d", static_cast<int>(2 * fontSize_));
+            check(writer->writeControlWord(word));
+        }
+    });
 }
 
 WinError CRTFStyle::write(IRTFWriter* writer)
@@ -75,41 +76,36 @@ WinError CRTFStyle::write(IRTFWriter* writer)
     // A style of another kind writes nothing, not even an opening brace that nothing would close.
     if (kind_ != RTFStyleKind::normal && kind_ != RTFStyleKind::character && kind_ != RTFStyleKind::paragraph)
         return WinError::ok;
-    if (const auto status = writer->beginGroup(); !succeeded(status))
-        return status;
-    char words[128];
-    const auto number = static_cast<unsigned long long>(number_);
-    switch (kind_) {
-    case RTFStyleKind::normal:
-        std::snprintf(words, sizeof words, "%s", kNormalWords);
-        break;
-    case RTFStyleKind::character:
-        std::snprintf(words, sizeof words, "\\*\\cs%llu\\nowidctlpar\\additive \\sbasedon0", number);
-        break;
-    case RTFStyleKind::paragraph:
-        std::snprintf(words, sizeof words, "\\s%llu\\nowidctlpar \\sbasedon0", number);
-        break;
-    default:
-        return WinError::ok;
-    }
-    if (const auto status = writer->writeControlWord(words); !succeeded(status))
-        return status;
-    if (const auto status = writeFormatting(writer); !succeeded(status))
-        return status;
-
-    WinError status = WinError::ok;
-    if (name_) {
-        status = writer->writeText(name_->c_str());
-    } else if (kind_ == RTFStyleKind::normal) {
-        status = writer->writeRaw("Normal");
-    } else {
-        char name[32];
-        std::snprintf(name, sizeof name, "Style%llu", number);
-        status = writer->writeRaw(name);
-    }
-    if (!succeeded(status))
-        return status;
-    return writer->writeRaw(";}\r\n");
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->beginGroup());
+        char words[128];
+        const auto number = static_cast<unsigned long long>(number_);
+        switch (kind_) {
+        case RTFStyleKind::normal:
+            std::snprintf(words, sizeof words, "%s", kNormalWords);
+            break;
+        case RTFStyleKind::character:
+            std::snprintf(words, sizeof words, "\\*\\cs%llu\\nowidctlpar\\additive \\sbasedon0", number);
+            break;
+        case RTFStyleKind::paragraph:
+            std::snprintf(words, sizeof words, "\\s%llu\\nowidctlpar \\sbasedon0", number);
+            break;
+        default:
+            return;
+        }
+        check(writer->writeControlWord(words));
+        check(writeFormatting(writer));
+        if (name_) {
+            check(writer->writeText(name_->c_str()));
+        } else if (kind_ == RTFStyleKind::normal) {
+            check(writer->writeRaw("Normal"));
+        } else {
+            char name[32];
+            std::snprintf(name, sizeof name, "Style%llu", number);
+            check(writer->writeRaw(name));
+        }
+        check(writer->writeRaw(";}\r\n"));
+    });
 }
 
 WinError CRTFStyleSheet::init(const CRTFDocument* document)
@@ -171,13 +167,12 @@ WinError CRTFStyleSheet::write(IRTFWriter* writer)
         return WinError::invalidParameter;
     if (styles_.empty())
         return WinError::ok;
-    if (const auto status = writer->writeControlWord("{\\stylesheet\r\n"); !succeeded(status))
-        return status;
-    for (const auto& style : styles_) {
-        if (const auto status = style->write(writer); !succeeded(status))
-            return status;
-    }
-    return writer->writeControlWord("}\r\n");
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->writeControlWord("{\\stylesheet\r\n"));
+        for (const auto& style : styles_)
+            check(style->write(writer));
+        check(writer->writeControlWord("}\r\n"));
+    });
 }
 
 } // namespace qpe
