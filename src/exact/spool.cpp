@@ -19,18 +19,6 @@ constexpr std::size_t kTempNameSize = 513;
 constexpr DWORD kLargestWrite = 0x7FFFFFFF;
 constexpr std::uint32_t kLargestCopyBuffer = 65535;
 
-// Failures of the copy travel to its end as this value.
-struct QPError
-{
-    Status status;
-};
-
-void throwIf(Status status)
-{
-    if (status != Status::ok)
-        throw QPError{status};
-}
-
 } // namespace
 
 SpoolNode::~SpoolNode()
@@ -303,22 +291,22 @@ void copyNode(SpoolNode& node, HANDLE file, QPEOutputCallback output, void* cont
 {
     LARGE_INTEGER length{};
     if (!GetFileSizeEx(file, &length) || SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER)
-        throw QPError{Status::badArgument};
+        fail(Status::badArgument);
     std::uint64_t remaining = static_cast<std::uint64_t>(length.QuadPart);
     while (remaining > 0) {
         const DWORD piece = static_cast<DWORD>(std::min<std::uint64_t>(remaining, bufferSize));
         DWORD read = 0;
         if (!ReadFile(file, buffer, piece, &read, nullptr) || read != piece)
-            throw QPError{Status::badArgument};
+            fail(Status::badArgument);
         std::uint16_t written = 0;
         const std::uint32_t result = output(context, 0, static_cast<std::uint16_t>(piece), &written, buffer);
         if (result != 0)
-            throw QPError{statusFrom(static_cast<std::int32_t>(result))};
+            fail(statusFrom(static_cast<std::int32_t>(result)));
         if (written != piece)
-            throw QPError{Status::shortWrite};
+            fail(Status::shortWrite);
         remaining -= piece;
     }
-    throwIf(node.close());
+    check(node.close());
 }
 
 } // namespace
@@ -336,26 +324,20 @@ Status SpoolCopyToOutput(SpoolNode* node, const QPEJobInfo* jobInfo, void* buffe
     std::uint32_t copySize = std::min(bufferSize, kLargestCopyBuffer);
     if (!copyBuffer || copySize == 0) {
         for (copySize = kLargestCopyBuffer; copySize > 0; copySize /= 2) {
-            try {
-                ownBuffer.resize(copySize);
+            if (guardedCompleted([&] { ownBuffer.resize(copySize); }))
                 break;
-            } catch (const std::bad_alloc&) {
-            }
         }
         if (copySize == 0)
             return Status::outOfMemory;
         copyBuffer = ownBuffer.data();
     }
-    try {
+    return guardedNoMemoryOutOfMemory([&] {
         // The page's own node, then its horizontal pages, in a loop so that no column deepens the stack.
         for (; node; node = node->down()) {
-            throwIf(node->open());
+            check(node->open());
             copyNode(*node, node->handle_.get(), output, context, copyBuffer, copySize);
         }
-    } catch (const QPError& error) {
-        return error.status;
-    }
-    return Status::ok;
+    });
 }
 
 } // namespace qpe

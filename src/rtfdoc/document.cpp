@@ -1,5 +1,6 @@
 #include "rtfdoc/document.h"
 
+#include "foundation/guard.h"
 #include "foundation/tempfile.h"
 #include "rtfdoc/encoder.h"
 
@@ -108,12 +109,14 @@ WinError CRTFDocument::setPageSetup(const CRTFPageSetupInfo& setup)
 
 WinError CRTFDocument::prepare()
 {
-    if (bodyFile_) {
-        if (const auto status = bodyWriter_->flush(); !succeeded(status))
-            return status;
-    }
-    return RunSteps([&] { return info_.prepare(); }, [&] { return sectionPageSetup_.prepare(); },
-                    [&] { return fontTable_.prepare(); }, [&] { return colorTable_.prepare(); });
+    return guardedWinNoMemoryPassedOn([&] {
+        if (bodyFile_)
+            check(bodyWriter_->flush());
+        check(info_.prepare());
+        check(sectionPageSetup_.prepare());
+        check(fontTable_.prepare());
+        check(colorTable_.prepare());
+    });
 }
 
 WinError CRTFDocument::write(IRTFWriter* writer)
@@ -121,11 +124,18 @@ WinError CRTFDocument::write(IRTFWriter* writer)
     if (!writer)
         return WinError::invalidParameter;
     const char* head = doNotBalanceSBCSAndDBCS_ ? "{\\rtf1\\ansi\\uc1\\deff0\\dntblnsbdb" : "{\\rtf1\\ansi\\uc1\\deff0";
-    return RunSteps([&] { return writer->writeControlWord(head); }, [&] { return properties_.write(writer); },
-                    [&] { return info_.write(writer); }, [&] { return fontTable_.write(writer); },
-                    [&] { return colorTable_.write(writer); }, [&] { return styleSheet_.write(writer); },
-                    [&] { return documentPageSetup_.write(writer); }, [&] { return defaultTextFormat_.write(writer); },
-                    [&] { return CopyFileToWriter(bodyFile_.get(), writer); }, [&] { return writer->endGroup(); });
+    return guardedWinNoMemoryPassedOn([&] {
+        check(writer->writeControlWord(head));
+        check(properties_.write(writer));
+        check(info_.write(writer));
+        check(fontTable_.write(writer));
+        check(colorTable_.write(writer));
+        check(styleSheet_.write(writer));
+        check(documentPageSetup_.write(writer));
+        check(defaultTextFormat_.write(writer));
+        check(CopyFileToWriter(bodyFile_.get(), writer));
+        check(writer->endGroup());
+    });
 }
 
 WinError CopyFileToWriter(std::FILE* file, IRTFWriter* writer)

@@ -47,13 +47,4 @@ protected:
     ~IRTFWritable() = default;
 };
 
-// Runs each step in turn until one fails; the first failure, or ok.
-template <typename... Steps>
-WinError RunSteps(Steps&&... steps)
-{
-    WinError status = WinError::ok;
-    ((succeeded(status) ? (status = steps(), 0) : 0), ...);
-    return status;
-}
-
 } // namespace qpe

@@ -182,7 +182,7 @@ TEST(PageWalkMemory, EveryAllocationOfTheSpoolThatFailsIsOutOfMemory)
         std::int64_t made = 0;
         {
             const FailingAllocation failing(failAt);
-            status = guarded([&] { job(f); });
+            status = guardedNoMemoryFails([&] { job(f); });
             made = failing.made();
         }
         if (made < failAt) {
