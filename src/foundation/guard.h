@@ -139,7 +139,8 @@ WinError guardedWinNoMemoryFails(Body&& body) noexcept
 }
 
 // Runs body and gives the Windows error number that it throws. Anything else, a failed allocation included, goes on
-// to the caller: the editable writer's routines, whose failed allocations the exported function reports.
+// to the caller: the routines of the document model and the editable writer, whose failed allocations the operation
+// that owns the work reports (the editable job's end, an exported function).
 template <typename Body>
 WinError guardedWinNoMemoryPassedOn(Body&& body)
 {

@@ -76,6 +76,10 @@ TEST(Exceptions, EachCatchTurnsEachKindIntoItsStatus)
     }
     EXPECT_TRUE(guardedCompleted([] {}));
     EXPECT_FALSE(guardedCompleted([] { throw std::bad_alloc(); }));
+    EXPECT_EQ(guardedValue(7, []() -> int { throw std::bad_alloc(); }), 7);
+    // The editable writer's routines leave a failed allocation to the exported function.
+    EXPECT_EQ(guardedWinNoMemoryPassedOn([] { fail(WinError::writeFault); }), WinError::writeFault);
+    EXPECT_THROW(guardedWinNoMemoryPassedOn([] { throw std::bad_alloc(); }), std::bad_alloc);
 }
 
 TEST(Exceptions, LineIsZeroUnlessGiven)
