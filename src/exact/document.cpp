@@ -112,18 +112,18 @@ Status RTFPageFormatter::writeDocument()
         check(flushBuffer());
         if (bodyLoss != Status::ok)
             fail(bodyLoss);
-        check(spool.copyToOutput(jobInfo, /*reinit=*/false, outputBuffer.data(), outputCapacity));
+        check(spool.copyToOutput(jobInfo, /*reinit=*/false, outputBuffer.bytes.data(), outputBuffer.capacity));
         check(writeDirect(L"}", 1));
     });
 }
 
 Status RTFPageFormatter::writeFontTable()
 {
-    if (fontList.empty())
+    if (registries.fonts.empty())
         return Status::ok;
     return guardedNoMemoryFails([&] {
         check(writeDirect(L"{\\fonttbl", 9));
-        for (const FormatterFontEntry& entry : fontList) {
+        for (const FormatterFontEntry& entry : registries.fonts) {
             const LOGFONTW& font = entry.logFont;
             std::wstring family = familyWord(font.lfPitchAndFamily);
             const std::uint8_t charset =
@@ -145,11 +145,11 @@ Status RTFPageFormatter::writeFontTable()
 
 Status RTFPageFormatter::writeColorTable()
 {
-    if (colorList.empty())
+    if (registries.colors.empty())
         return Status::ok;
     return guardedNoMemoryFails([&] {
         check(writeDirect(L"{\\colortbl;", 11));
-        for (const FormatterColorEntry& entry : colorList) {
+        for (const FormatterColorEntry& entry : registries.colors) {
             const std::wstring piece = L"\\red" + std::to_wstring(entry.red) + L"\\green" +
                                        std::to_wstring(entry.green) + L"\\blue" + std::to_wstring(entry.blue) + L";";
             check(writeDirect(piece.c_str(), static_cast<std::uint16_t>(piece.size())));
@@ -187,10 +187,10 @@ Status RTFPageFormatter::writeDocumentFormat()
         std::uint32_t noBalance = 0;
         ReadRTFRegistryDWORD(HKEY_LOCAL_MACHINE, kExactSettingsKey, L"DoNotBalanceSBCSAndDBCS", &noBalance);
         check(writePaperSize());
-        check(writeMargin(L'l', static_cast<std::int32_t>(documentLeftMargin)));
-        check(writeMargin(L'r', static_cast<std::int32_t>(documentRightMargin)));
-        check(writeMargin(L't', static_cast<std::int32_t>(documentTopMargin)));
-        check(writeMargin(L'b', static_cast<std::int32_t>(documentBottomMargin)));
+        check(writeMargin(L'l', static_cast<std::int32_t>(documentSetup.leftMargin)));
+        check(writeMargin(L'r', static_cast<std::int32_t>(documentSetup.rightMargin)));
+        check(writeMargin(L't', static_cast<std::int32_t>(documentSetup.topMargin)));
+        check(writeMargin(L'b', static_cast<std::int32_t>(documentSetup.bottomMargin)));
         std::wstring words = kDocumentWords;
         if (noBalance == 1)
             words += kNoBalanceWord;
@@ -206,9 +206,9 @@ Status RTFPageFormatter::writePaperSize()
             devMode = initInfo->devMode;
         if (devMode && devMode->dmOrientation == DMORIENT_LANDSCAPE)
             check(writeDirect(L"\\landscape", 10));
-        const std::wstring width = L"\\paperw" + std::to_wstring(static_cast<std::int32_t>(documentPageWidth));
+        const std::wstring width = L"\\paperw" + std::to_wstring(static_cast<std::int32_t>(documentSetup.width));
         check(writeDirect(width.c_str(), static_cast<std::uint16_t>(width.size())));
-        const std::wstring height = L"\\paperh" + std::to_wstring(static_cast<std::int32_t>(documentPageHeight));
+        const std::wstring height = L"\\paperh" + std::to_wstring(static_cast<std::int32_t>(documentSetup.height));
         check(writeDirect(height.c_str(), static_cast<std::uint16_t>(height.size())));
     });
 }
@@ -262,14 +262,14 @@ Status RTFPageFormatter::registerFont(const LOGFONTW* logFont)
 {
     return guardedNoMemoryOutOfMemory([&] {
         required(logFont);
-        for (const FormatterFontEntry& entry : fontList) {
+        for (const FormatterFontEntry& entry : registries.fonts) {
             if (CompareStringOrdinal(entry.logFont.lfFaceName, -1, logFont->lfFaceName, -1, TRUE) == CSTR_EQUAL)
                 return;
         }
-        const std::uint32_t index = fontList.empty() ? 0 : fontList.back().index + 1;
-        fontList.push_back(FormatterFontEntry{index, *logFont});
+        const std::uint32_t index = registries.fonts.empty() ? 0 : registries.fonts.back().index + 1;
+        registries.fonts.push_back(FormatterFontEntry{index, *logFont});
         // The face name must be terminated within its field.
-        fontList.back().logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
+        registries.fonts.back().logFont.lfFaceName[LF_FACESIZE - 1] = L'\0';
     });
 }
 
@@ -287,12 +287,13 @@ Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
                 *index = static_cast<std::uint16_t>(entry->index);
             return;
         }
-        const std::uint32_t next = colorList.empty() ? 1 : colorList.back().index + 1;
-        colorPositions.emplace(rgbKey(color), colorList.size());
+        const std::uint32_t next = registries.colors.empty() ? 1 : registries.colors.back().index + 1;
+        registries.colorPositions.emplace(rgbKey(color), registries.colors.size());
         try {
-            colorList.push_back(FormatterColorEntry{next, GetRValue(color), GetGValue(color), GetBValue(color)});
+            registries.colors.push_back(
+                FormatterColorEntry{next, GetRValue(color), GetGValue(color), GetBValue(color)});
         } catch (...) {
-            colorPositions.erase(rgbKey(color));
+            registries.colorPositions.erase(rgbKey(color));
             throw;
         }
         if (index)
@@ -303,20 +304,20 @@ Status RTFPageFormatter::getColorIndex(COLORREF color, std::uint16_t* index)
 Status RTFPageFormatter::countFontSize(std::uint32_t size)
 {
     return guardedNoMemoryOutOfMemory([&] {
-        for (FormatterFontSizeEntry& entry : fontSizeList) {
+        for (FormatterFontSizeEntry& entry : registries.fontSizes) {
             if (entry.size == size) {
                 ++entry.count;
                 return;
             }
         }
-        fontSizeList.push_back(FormatterFontSizeEntry{size, 1});
+        registries.fontSizes.push_back(FormatterFontSizeEntry{size, 1});
     });
 }
 
 const FormatterColorEntry* RTFPageFormatter::registeredColor(COLORREF color) const
 {
-    const auto found = colorPositions.find(rgbKey(color));
-    return found == colorPositions.end() ? nullptr : &colorList[found->second];
+    const auto found = registries.colorPositions.find(rgbKey(color));
+    return found == registries.colorPositions.end() ? nullptr : &registries.colors[found->second];
 }
 
 Status RTFPageFormatter::writeColorRef(COLORREF color)

@@ -126,7 +126,7 @@ WinError ReadRTFRegistryDWORD(HKEY root, const wchar_t* key, const wchar_t* valu
 
 RTFPageFormatter::RTFPageFormatter(const QPEFormatInitInfo* initInfo, std::uint32_t localeA, std::uint32_t localeB,
                                    std::uint32_t outputCapacity)
-    : initInfo(initInfo), outputCapacity(outputCapacity), localeA(localeA), localeB(localeB)
+    : initInfo(initInfo), localeA(localeA), localeB(localeB), outputBuffer{.capacity = outputCapacity}
 {
     selectPlatformFunctions();
 }
@@ -158,12 +158,12 @@ void RTFPageFormatter::selectPlatformFunctions()
 Status RTFPageFormatter::initialize()
 {
     return guardedNoMemoryOutOfMemory([&] {
-        defaultTabs.resize(defaultTabCount);
-        for (std::uint32_t i = 0; i < defaultTabCount; ++i)
-            defaultTabs[i] = static_cast<Twips>(i + 1) * defaultTabSpacing;
+        defaultTabs.stops.resize(defaultTabs.count);
+        for (std::uint32_t i = 0; i < defaultTabs.count; ++i)
+            defaultTabs.stops[i] = static_cast<Twips>(i + 1) * defaultTabs.spacing;
         check(spool.init());
-        if (outputBuffer.empty())
-            outputBuffer.assign(static_cast<std::size_t>(outputCapacity) + 1, '\0');
+        if (outputBuffer.bytes.empty())
+            outputBuffer.bytes.assign(static_cast<std::size_t>(outputBuffer.capacity) + 1, '\0');
 
         reduceFontSizeBy = kDefaultReduceFontSizeBy;
         std::wstring text;
@@ -195,24 +195,24 @@ void RTFPageFormatter::setExactModeller(IExactModeller* modeller)
 
 void RTFPageFormatter::setDocumentPageSize(std::uint32_t height, std::uint32_t width)
 {
-    documentPageHeight = height;
-    documentPageWidth = width;
+    documentSetup.height = height;
+    documentSetup.width = width;
 }
 
 void RTFPageFormatter::setDocumentMargins(std::uint32_t left, std::uint32_t right, std::uint32_t top,
                                           std::uint32_t bottom)
 {
-    documentLeftMargin = left;
-    documentRightMargin = right;
-    documentTopMargin = top;
-    documentBottomMargin = bottom;
+    documentSetup.leftMargin = left;
+    documentSetup.rightMargin = right;
+    documentSetup.topMargin = top;
+    documentSetup.bottomMargin = bottom;
 }
 
 void RTFPageFormatter::releasePictureData()
 {
-    pictureKind = QPE_PICTURE_NONE;
-    pictureData.reset();
-    croppedDib.reset();
+    currentPicture.kind = QPE_PICTURE_NONE;
+    currentPicture.data.reset();
+    currentPicture.croppedDib.reset();
 }
 
 // ---- Body channel ----
@@ -239,12 +239,12 @@ Status RTFPageFormatter::writeToChunk(const void* bytes, std::uint32_t count)
 // meant for it.
 Status RTFPageFormatter::flushBuffer()
 {
-    if (outputFill == 0)
+    if (outputBuffer.fill == 0)
         return Status::ok;
-    const Status s = writeToChunk(outputBuffer.data(), outputFill);
+    const Status s = writeToChunk(outputBuffer.bytes.data(), outputBuffer.fill);
     if (SpoolNode* node = spool.currentNode())
-        node->trackGroups(outputBuffer.data(), outputFill);
-    outputFill = 0;
+        node->trackGroups(outputBuffer.bytes.data(), outputBuffer.fill);
+    outputBuffer.fill = 0;
     return s;
 }
 
@@ -280,20 +280,20 @@ Status RTFPageFormatter::writeBytes(const char* bytes, std::uint32_t count)
 {
     if (!bytes || count == 0)
         return Status::ok;
-    if (outputBuffer.empty())
+    if (outputBuffer.bytes.empty())
         return Status::notAvailable;
-    if (outputFill + count > outputCapacity || outputFill + count < outputFill) {
+    if (outputBuffer.fill + count > outputBuffer.capacity || outputBuffer.fill + count < outputBuffer.fill) {
         if (const Status s = flushBuffer(); s != Status::ok)
             return s;
     }
-    if (count > outputCapacity) {
+    if (count > outputBuffer.capacity) {
         if (const Status s = writeToChunk(bytes, count); s != Status::ok)
             return s;
         if (SpoolNode* node = spool.currentNode())
             node->trackGroups(bytes, count);
     } else {
-        copyPiece(outputBuffer.data() + outputFill, bytes, count);
-        outputFill += count;
+        copyPiece(outputBuffer.bytes.data() + outputBuffer.fill, bytes, count);
+        outputBuffer.fill += count;
     }
     return Status::ok;
 }
@@ -351,18 +351,18 @@ Status RTFPageFormatter::writeHexBytes(const std::uint8_t* data, std::uint32_t c
     static constexpr char kDigits[] = "0123456789ABCDEF";
     if (const Status s = flushBuffer(); s != Status::ok)
         return s;
-    if (!data || outputBuffer.empty())
+    if (!data || outputBuffer.bytes.empty())
         return count == 0 ? Status::ok : Status::badArgument;
-    const std::uint32_t pass = std::max<std::uint32_t>(outputCapacity / 2, 1);
+    const std::uint32_t pass = std::max<std::uint32_t>(outputBuffer.capacity / 2, 1);
     while (count > 0) {
         const std::uint32_t bytes = std::min(count, pass);
-        char* out = outputBuffer.data();
+        char* out = outputBuffer.bytes.data();
         for (std::uint32_t i = 0; i < bytes; ++i) {
             *out++ = kDigits[data[i] >> 4];
             *out++ = kDigits[data[i] & 0x0F];
         }
         // Hexadecimal digits open and close no group, so they pass by the count.
-        if (const Status s = writeToChunk(outputBuffer.data(), 2 * bytes); s != Status::ok)
+        if (const Status s = writeToChunk(outputBuffer.bytes.data(), 2 * bytes); s != Status::ok)
             return s;
         data += bytes;
         count -= bytes;

@@ -56,10 +56,54 @@ struct FormatterFontSizeEntry
     std::uint32_t count;
 };
 
+// What the body has used, for the document head: the colour list and the font list, in the order of their indices,
+// and the tally of font sizes.
+struct FormatterRegistries
+{
+    std::vector<FormatterColorEntry> colors;
+    // Position in colors of each registered red, green and blue triple, so that a report of many colours does not
+    // search the list for every run.
+    std::unordered_map<std::uint32_t, std::size_t> colorPositions;
+    std::vector<FormatterFontEntry> fonts;
+    std::vector<FormatterFontSizeEntry> fontSizes;
+};
+
+// A paper size and its four margins, in twips.
+struct PageSetup
+{
+    std::uint32_t width = 0, height = 0;
+    std::uint32_t leftMargin = 0, rightMargin = 0, topMargin = 0, bottomMargin = 0;
+
+    bool operator==(const PageSetup&) const = default;
+};
+
+// The body's bytes that wait to go to the current spool node: capacity bytes and one more for a terminator.
+struct FormatterOutputBuffer
+{
+    std::vector<char> bytes;
+    std::uint32_t capacity = 0;
+    std::uint32_t fill = 0;
+};
+
 // The rectangle of a frame in page coordinates, as its object gives it and then as it takes in its borders.
 struct FrameRect
 {
     Twips x = 0, y = 0, width = 0, height = 0;
+};
+
+// The picture being written: its data, its place on the horizontal page, its natural size and how much of it each
+// margin cuts off.
+struct CurrentPicture
+{
+    UniqueGlobal data;
+    UniqueGlobal croppedDib;
+    std::uint32_t kind = QPE_PICTURE_NONE;
+    BITMAPINFOHEADER dibHeader{};
+    Twips x = 0, y = 0, width = 0, height = 0;
+    Twips naturalWidth = 0, naturalHeight = 0;
+    Twips cropLeft = 0, cropRight = 0, cropTop = 0, cropBottom = 0;
+    // The picture lies wholly in a margin, so nothing of it is drawn.
+    bool outsideText = false;
 };
 
 // A paragraph ends with the "\par" of its last run. When that run is not written (the last line has none), a
@@ -272,8 +316,7 @@ public:
     void releasePictureData();
 
     // Page walk (pagewalk.cpp)
-    void setSectionSetup(std::uint32_t height, std::uint32_t width, std::uint32_t left, std::uint32_t right,
-                         std::uint32_t top, std::uint32_t bottom);
+    void setSectionSetup(const PageSetup& setup);
     bool sectionMatchesPage() const;
 
     // Document assembly (document.cpp): the information group as wide text.
@@ -328,57 +371,39 @@ protected:
     // with a break and the backgrounds of the current contents.
     Status moveToHorizontalPage(std::int64_t k);
 
-    IExactModeller* exactModeller = nullptr; // the exporter's; not owned
-    // Stored by setPictureMode, which no export path calls; every picture is drawn from its bitmap whatever it is.
-    std::uint64_t pictureMode = 0;
-    const QPEJobInfo* jobInfo = nullptr;
+    // ---- State. ----
+
+    // The job: what the exporter hands over, the machine's settings and the system functions chosen for it.
     const QPEFormatInitInfo* initInfo = nullptr;
-    std::uint16_t directColumn = 0;
-
-    std::uint32_t documentPageHeight = 0, documentPageWidth = 0;
-    std::uint32_t pageLeftMargin = 0, pageRightMargin = 0, pageBottomMargin = 0, pageTopMargin = 0;
-    std::uint32_t pageWidth = 12240, pageHeight = 15840;
-    std::uint32_t documentLeftMargin = 0, documentRightMargin = 0, documentTopMargin = 0, documentBottomMargin = 0;
-    std::uint32_t sectionLeftMargin = 0, sectionRightMargin = 0, sectionBottomMargin = 0, sectionTopMargin = 0;
-    std::uint32_t sectionWidth = 0, sectionHeight = 0;
-    // The zero-based number of the page being written, as its page information gives it; no writer needs it.
-    std::uint32_t pageIndex = 0;
-
-    std::vector<FormatterColorEntry> colorList;
-    // Position in colorList of each registered red, green and blue triple, so that a report of many colours does not
-    // search the list for every run.
-    std::unordered_map<std::uint32_t, std::size_t> colorPositions;
-    std::vector<FormatterFontEntry> fontList;
-    std::vector<FormatterFontSizeEntry> fontSizeList;
-
-    std::vector<char> outputBuffer;
-    std::uint32_t outputCapacity;
-    std::uint32_t outputFill = 0;
-    IPageContents* currentContents = nullptr;
-
+    const QPEJobInfo* jobInfo = nullptr;
+    IExactModeller* exactModeller = nullptr; // the exporter's; not owned
     // The document's "\ansicpg" is the ANSI code page of localeA; localeB changes nothing in the output.
     std::uint32_t localeA, localeB;
-    TempFileSpool spool;
-    std::vector<Twips> defaultTabs;
-    std::uint32_t defaultTabCount = kDefaultTabCount;
-    Twips defaultTabSpacing = kDefaultTabSpacing;
+    // Stored by setPictureMode, which no export path calls; every picture is drawn from its bitmap whatever it is.
+    std::uint64_t pictureMode = 0;
+    Twips reduceFontSizeBy = 10;
+    // The tab stops of a text without its own: count stops, one every spacing twips.
+    struct DefaultTabs
+    {
+        std::vector<Twips> stops;
+        std::uint32_t count = kDefaultTabCount;
+        Twips spacing = kDefaultTabSpacing;
+    } defaultTabs;
     FormatterPlatform platform;
 
+    // Sizes and margins: the document's as the exporter sets them, the current page's as its page information gives
+    // them (letter size until a page says otherwise), and those of the section being written.
+    PageSetup documentSetup;
+    PageSetup pageSetup{.width = 12240, .height = 15840};
+    PageSetup sectionSetup;
+
+    // The page being written. Its zero-based number, as its page information gives it: no writer needs it.
+    std::uint32_t pageIndex = 0;
+    IPageContents* currentContents = nullptr;
+    // While a sub-page is written, its area backgrounds take its width.
     bool areaWidthOverride = false;
     Twips areaWidth = 0;
-    std::array<char, kEscapeBufferSize> escapeBuffer{};
-
-    // The current picture.
-    UniqueGlobal pictureData;
-    UniqueGlobal croppedDib;
-    std::uint32_t pictureKind = QPE_PICTURE_NONE;
-    BITMAPINFOHEADER dibHeader{};
-    Twips pictureX = 0, pictureY = 0, pictureWidth = 0, pictureHeight = 0;
-    Twips naturalWidth = 0, naturalHeight = 0;
-    Twips cropLeft = 0, cropRight = 0, cropTop = 0, cropBottom = 0;
-
-    Twips reduceFontSizeBy = 10;
-
+    CurrentPicture currentPicture;
     // The runs of the paragraph being written, in a frame or a text box (texts.cpp).
     ParagraphEnd paragraphEnd;
     // The words that earlier paragraphs of the frame being written have set, which a later paragraph must set to its
@@ -388,8 +413,16 @@ protected:
         bool spacing = false, horizontal = false, vertical = false;
     } frameWords;
 
+    // The output: the body's buffer, its scratch buffer for escaped text, and the spool that the body goes to; the
+    // column of the line being written on the direct channel.
+    FormatterOutputBuffer outputBuffer;
+    std::array<char, kEscapeBufferSize> escapeBuffer{};
+    TempFileSpool spool;
     // The first failed write into the spool: the body has lost bytes, so the document cannot be completed.
     Status bodyLoss = Status::ok;
+    std::uint16_t directColumn = 0;
+
+    FormatterRegistries registries;
 
     // ---- Object writers: routines outside the table of virtual operations. ----
 public:
@@ -408,10 +441,6 @@ public:
     Status moveSpoolRight();
     Status moveSpoolToLevel(std::uint32_t level, bool create);
     Status moveSpoolDown();
-
-protected:
-    // The current picture lies wholly in a margin, so nothing of it is drawn.
-    bool pictureOutsideText = false;
 };
 
 // Output capacity of the formatter's body buffer.

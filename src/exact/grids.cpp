@@ -99,11 +99,11 @@ Status RTFPageFormatter::writeGridBody(IPageObject* object, std::uint32_t startC
         checkHr(grid->getLineCount(&walk.lineCount));
         walk.startColumn = startColumn;
 
-        for (std::int64_t offset = xOffset;; offset += pageWidth) {
+        for (std::int64_t offset = xOffset;; offset += pageSetup.width) {
             bool more = false;
             check(writeGridPiece(walk, offset, &more));
             // A page width of 0 gives no edge to go past: the whole grid is one piece.
-            if (!more || pageWidth == 0)
+            if (!more || pageSetup.width == 0)
                 break;
         }
     });
@@ -115,8 +115,8 @@ Status RTFPageFormatter::writeGridPiece(GridWalk& walk, std::int64_t offset, boo
     return guardedNoMemoryFails([&] {
         GridPiece piece;
         piece.offset = offset;
-        piece.level = pageWidth == 0 ? 0 : offset / static_cast<std::int64_t>(pageWidth);
-        piece.edge = pageWidth == 0 ? INT64_MAX : offset + pageWidth;
+        piece.level = pageSetup.width == 0 ? 0 : offset / static_cast<std::int64_t>(pageSetup.width);
+        piece.edge = pageSetup.width == 0 ? INT64_MAX : offset + pageSetup.width;
 
         check(moveToHorizontalPage(piece.level));
         if (hasLink(walk.link))

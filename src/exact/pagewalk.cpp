@@ -28,22 +28,14 @@ std::int64_t levelOf(const SpoolNode* node)
 
 } // namespace
 
-void RTFPageFormatter::setSectionSetup(std::uint32_t height, std::uint32_t width, std::uint32_t left,
-                                       std::uint32_t right, std::uint32_t top, std::uint32_t bottom)
+void RTFPageFormatter::setSectionSetup(const PageSetup& setup)
 {
-    sectionHeight = height;
-    sectionWidth = width;
-    sectionLeftMargin = left;
-    sectionRightMargin = right;
-    sectionTopMargin = top;
-    sectionBottomMargin = bottom;
+    sectionSetup = setup;
 }
 
 bool RTFPageFormatter::sectionMatchesPage() const
 {
-    return pageHeight == sectionHeight && pageWidth == sectionWidth && pageLeftMargin == sectionLeftMargin &&
-           pageRightMargin == sectionRightMargin && pageTopMargin == sectionTopMargin &&
-           pageBottomMargin == sectionBottomMargin;
+    return pageSetup == sectionSetup;
 }
 
 Status RTFPageFormatter::formatPage(bool firstPage)
@@ -57,18 +49,17 @@ Status RTFPageFormatter::formatPage(bool firstPage)
         info.Reset();
 
         if (firstPage) {
-            setSectionSetup(documentPageHeight, documentPageWidth, documentLeftMargin, documentRightMargin,
-                            documentTopMargin, documentBottomMargin);
+            setSectionSetup(documentSetup);
         } else {
             check(spool.nextPage());
             if (sectionMatchesPage()) {
                 check(writeString(kPageBreak));
             } else {
-                setSectionSetup(pageHeight, pageWidth, pageLeftMargin, pageRightMargin, pageTopMargin,
-                                pageBottomMargin);
+                setSectionSetup(pageSetup);
                 check(writeString(kSectionBreak));
-                check(writeSectionPageSize(pageHeight, pageWidth));
-                check(writeSectionMargins(pageLeftMargin, pageRightMargin, pageTopMargin, pageBottomMargin));
+                check(writeSectionPageSize(pageSetup.height, pageSetup.width));
+                check(writeSectionMargins(pageSetup.leftMargin, pageSetup.rightMargin, pageSetup.topMargin,
+                                          pageSetup.bottomMargin));
             }
         }
 
@@ -113,14 +104,14 @@ Status RTFPageFormatter::readPageInfo(IPageInfo* info)
         pageIndex = number - 1;
         std::int32_t left = 0, top = 0, right = 0, bottom = 0;
         checkHr(info->getMargins(&left, &top, &right, &bottom));
-        pageLeftMargin = static_cast<std::uint32_t>(left);
-        pageTopMargin = static_cast<std::uint32_t>(top);
-        pageRightMargin = static_cast<std::uint32_t>(right);
-        pageBottomMargin = static_cast<std::uint32_t>(bottom);
+        pageSetup.leftMargin = static_cast<std::uint32_t>(left);
+        pageSetup.topMargin = static_cast<std::uint32_t>(top);
+        pageSetup.rightMargin = static_cast<std::uint32_t>(right);
+        pageSetup.bottomMargin = static_cast<std::uint32_t>(bottom);
         std::int32_t width = 0, height = 0;
         checkHr(info->getPageSize(&width, &height));
-        pageWidth = static_cast<std::uint32_t>(width);
-        pageHeight = static_cast<std::uint32_t>(height);
+        pageSetup.width = static_cast<std::uint32_t>(width);
+        pageSetup.height = static_cast<std::uint32_t>(height);
     });
 }
 
@@ -181,7 +172,7 @@ Status RTFPageFormatter::writeAreaBackground(IPageArea* area, Twips xOffset)
 
         std::int64_t x = static_cast<std::int64_t>(areaX) - xOffset;
         std::int64_t w = areaWidthOverride ? areaWidth : areaW;
-        const std::int64_t paper = pageWidth;
+        const std::int64_t paper = pageSetup.width;
         if (x + w < 0)
             return;
         if (x + w > paper) {
@@ -190,7 +181,7 @@ Status RTFPageFormatter::writeAreaBackground(IPageArea* area, Twips xOffset)
             w = paper - x;
         } else if (x < 0) {
             x = 0;
-            w = paper - static_cast<std::int64_t>(pageRightMargin);
+            w = paper - static_cast<std::int64_t>(pageSetup.rightMargin);
         }
         if (color == kNoColor)
             return;
@@ -272,10 +263,10 @@ Status RTFPageFormatter::selectHorizontalPage(IPageObject* object, Twips* xOffse
         if (x >= 0) {
             std::int32_t width = 0, height = 0;
             checkHr(object->getSize(&width, &height));
-            k = pageWidth == 0 ? 0 : x / static_cast<std::int64_t>(pageWidth);
+            k = pageSetup.width == 0 ? 0 : x / static_cast<std::int64_t>(pageSetup.width);
         }
         // An object left of the page belongs to the page itself, whatever horizontal page was current.
-        *xOffset = static_cast<Twips>(k * pageWidth);
+        *xOffset = static_cast<Twips>(k * pageSetup.width);
         check(moveToHorizontalPage(k));
     });
 }
@@ -307,7 +298,7 @@ Status RTFPageFormatter::moveToHorizontalPage(std::int64_t k)
             if (!currentContents)
                 continue;
             // Each new horizontal page gets the backgrounds of the contents, shifted by its own offset.
-            const Twips offset = clampTwips((level + 1) * static_cast<std::int64_t>(pageWidth));
+            const Twips offset = clampTwips((level + 1) * static_cast<std::int64_t>(pageSetup.width));
             std::uint32_t areas = 0;
             checkHr(currentContents->getAreaCount(&areas));
             for (std::uint32_t i = 0; i < areas; ++i) {

@@ -103,7 +103,7 @@ Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, 
         if (FAILED(picture->getPictureType(&type)))
             type = QPE_PICTURE_NONE;
         check(preparePicture(object, picture.Get(), xOffset));
-        if (pictureOutsideText)
+        if (currentPicture.outsideText)
             return;
 
         check(openObjectShape(object, xOffset));
@@ -157,7 +157,7 @@ Status RTFPageFormatter::writePictureObject(IPageObject* object, Twips xOffset, 
             check(writeShapeShadow(format.Get()));
         }
 
-        if (!holdsNoPicture(type) && pictureData) {
+        if (!holdsNoPicture(type) && currentPicture.data) {
             check(writeString("{\\sp{\\sn pib}{\\sv {"));
             check(writePicture(picture.Get()));
             check(writeString("}}}"));
@@ -175,24 +175,21 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
         std::uint32_t type = 0;
         checkHr(picture->getPictureType(&type));
 
-        releasePictureData();
-        pictureOutsideText = false;
+        currentPicture = CurrentPicture{};
         Twips x = 0, y = 0, width = 0, height = 0;
         if (FAILED(object->getPosition(&x, &y)))
             x = y = 0;
         if (FAILED(object->getSize(&width, &height)))
             width = height = 0;
-        pictureX = clampTwips(static_cast<std::int64_t>(x) - xOffset);
-        pictureY = y;
-        pictureWidth = width;
-        pictureHeight = height;
-        naturalWidth = naturalHeight = 0;
-        cropLeft = cropRight = cropTop = cropBottom = 0;
+        currentPicture.x = clampTwips(static_cast<std::int64_t>(x) - xOffset);
+        currentPicture.y = y;
+        currentPicture.width = width;
+        currentPicture.height = height;
         if (holdsNoPicture(type))
             return;
 
         check(loadPictureData(picture));
-        if (!pictureData)
+        if (!currentPicture.data)
             return;
         PictureBitmapSize bitmap;
         check(measurePicture(picture, &bitmap));
@@ -205,29 +202,29 @@ Status RTFPageFormatter::preparePicture(IPageObject* object, IPagePicture* pictu
 Status RTFPageFormatter::measurePicture(IPagePicture* picture, PictureBitmapSize* bitmap)
 {
     return guardedNoMemoryFails([&] {
-        if (FAILED(picture->getNaturalSize(&naturalWidth, &naturalHeight)))
-            naturalWidth = naturalHeight = 0;
-        if (pictureKind != QPE_PICTURE_DIB)
+        if (FAILED(picture->getNaturalSize(&currentPicture.naturalWidth, &currentPicture.naturalHeight)))
+            currentPicture.naturalWidth = currentPicture.naturalHeight = 0;
+        if (currentPicture.kind != QPE_PICTURE_DIB)
             return;
         GdiDib normal;
         {
-            const GlobalLock<std::uint8_t> dib(pictureData.get());
+            const GlobalLock<std::uint8_t> dib(currentPicture.data.get());
             if (!dib)
                 fail(Status::outOfMemory);
             prepareForGdi(normal, dib.get(), checkedLayout(dib.get(), dib.size()), DibRowOrder::asStored);
         }
         if (!normal.copy().empty())
-            pictureData = movableCopy(normal.copy());
-        const GlobalLock<std::uint8_t> dib(pictureData.get());
+            currentPicture.data = movableCopy(normal.copy());
+        const GlobalLock<std::uint8_t> dib(currentPicture.data.get());
         if (!dib)
             fail(Status::outOfMemory);
         const DibLayout layout = checkedLayout(dib.get(), dib.size());
-        std::memcpy(&dibHeader, dib.get(), sizeof dibHeader);
+        std::memcpy(&currentPicture.dibHeader, dib.get(), sizeof currentPicture.dibHeader);
         bitmap->columns = layout.width;
         bitmap->rows = layout.rows;
 
-        float dpiX = dotsPerInch(dibHeader.biXPelsPerMeter);
-        float dpiY = dotsPerInch(dibHeader.biYPelsPerMeter);
+        float dpiX = dotsPerInch(currentPicture.dibHeader.biXPelsPerMeter);
+        float dpiY = dotsPerInch(currentPicture.dibHeader.biYPelsPerMeter);
         if (dpiX <= 0) {
             const WindowDC screen;
             dpiX = screen ? static_cast<float>(GetDeviceCaps(screen.get(), LOGPIXELSX)) : 96.0f;
@@ -235,8 +232,8 @@ Status RTFPageFormatter::measurePicture(IPagePicture* picture, PictureBitmapSize
         } else if (dpiY <= 0) {
             dpiY = dpiX; // a header with only a horizontal resolution has square pixels
         }
-        naturalWidth = truncTwips(static_cast<float>(layout.width) * kTwipsPerInch / dpiX);
-        naturalHeight = truncTwips(static_cast<float>(layout.rows) * kTwipsPerInch / dpiY);
+        currentPicture.naturalWidth = truncTwips(static_cast<float>(layout.width) * kTwipsPerInch / dpiX);
+        currentPicture.naturalHeight = truncTwips(static_cast<float>(layout.rows) * kTwipsPerInch / dpiY);
     });
 }
 
@@ -245,31 +242,32 @@ Status RTFPageFormatter::measurePicture(IPagePicture* picture, PictureBitmapSize
 Status RTFPageFormatter::cutPictureToTextArea(const PictureBitmapSize& bitmap)
 {
     return guardedNoMemoryFails([&] {
-        const std::int64_t leftEdge = pageLeftMargin;
-        const std::int64_t rightEdge = static_cast<std::int64_t>(pageWidth) - pageRightMargin;
-        const std::int64_t left = pictureX, right = static_cast<std::int64_t>(pictureX) + pictureWidth;
+        const std::int64_t leftEdge = pageSetup.leftMargin;
+        const std::int64_t rightEdge = static_cast<std::int64_t>(pageSetup.width) - pageSetup.rightMargin;
+        const std::int64_t left = currentPicture.x,
+                           right = static_cast<std::int64_t>(currentPicture.x) + currentPicture.width;
         if (left >= leftEdge && right <= rightEdge)
             return;
-        if (pictureWidth <= 0) {
-            pictureOutsideText = true;
+        if (currentPicture.width <= 0) {
+            currentPicture.outsideText = true;
             return;
         }
-        const float frameWidth = static_cast<float>(pictureWidth);
+        const float frameWidth = static_cast<float>(currentPicture.width);
         const float leftFraction = left < leftEdge ? static_cast<float>(leftEdge - left) / frameWidth : 0.0f;
         const float rightFraction = right > rightEdge ? static_cast<float>(right - rightEdge) / frameWidth : 0.0f;
         if (leftFraction + rightFraction >= 1.0f) {
-            pictureOutsideText = true;
+            currentPicture.outsideText = true;
             return;
         }
-        cropLeft = truncTwips(static_cast<float>(naturalWidth) * leftFraction);
-        cropRight = truncTwips(static_cast<float>(naturalWidth) * rightFraction);
+        currentPicture.cropLeft = truncTwips(static_cast<float>(currentPicture.naturalWidth) * leftFraction);
+        currentPicture.cropRight = truncTwips(static_cast<float>(currentPicture.naturalWidth) * rightFraction);
         const Twips cutLeft = truncTwips(frameWidth * leftFraction);
         const Twips cutRight = truncTwips(frameWidth * rightFraction);
         // Rounded in single precision, a cut can take the frame past the ends of the range of a length.
-        pictureWidth = clampTwips(std::int64_t{pictureWidth} - cutLeft - cutRight);
-        pictureX = clampTwips(std::int64_t{pictureX} + cutLeft);
+        currentPicture.width = clampTwips(std::int64_t{currentPicture.width} - cutLeft - cutRight);
+        currentPicture.x = clampTwips(std::int64_t{currentPicture.x} + cutLeft);
 
-        if (pictureKind != QPE_PICTURE_DIB)
+        if (currentPicture.kind != QPE_PICTURE_DIB)
             return;
         // The columns cut away on the right are counted whole, as on the left; every column lies in the bitmap.
         const float columns = static_cast<float>(bitmap.columns);
@@ -280,7 +278,7 @@ Status RTFPageFormatter::cutPictureToTextArea(const PictureBitmapSize& bitmap)
             rightFraction > 0 ? std::clamp<std::int64_t>(
                                     bitmap.columns - std::int64_t{truncTwips(rightFraction * columns)}, 0, lastInBitmap)
                               : lastInBitmap;
-        const GlobalLock<std::uint8_t> dib(pictureData.get());
+        const GlobalLock<std::uint8_t> dib(currentPicture.data.get());
         if (!dib)
             fail(Status::outOfMemory);
         CDibCropper cropper;
@@ -289,7 +287,7 @@ Status RTFPageFormatter::cutPictureToTextArea(const PictureBitmapSize& bitmap)
         HGLOBAL cut = nullptr;
         if (cropper.cropToGlobal(static_cast<std::uint64_t>(firstColumn), static_cast<std::uint64_t>(lastColumn), 0,
                                  bitmap.rows - 1, &cut) == WinError::ok)
-            croppedDib.reset(cut);
+            currentPicture.croppedDib.reset(cut);
     });
 }
 
@@ -297,17 +295,17 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
 {
     return guardedNoMemoryFails([&] {
         required(picture);
-        if (pictureData)
+        if (currentPicture.data)
             releasePictureData();
         // Whatever the picture holds, it is asked for as a bitmap.
-        pictureKind = QPE_PICTURE_DIB;
+        currentPicture.kind = QPE_PICTURE_DIB;
 
         UniqueSafeArray array;
         checkHr(picture->getData(QPE_PICTURE_DIB, array.put()));
         // A picture without bytes, or with an empty array of them, keeps an empty record: its frame is drawn
         // without a picture in it.
         if (!array) {
-            pictureKind = QPE_PICTURE_NONE;
+            currentPicture.kind = QPE_PICTURE_NONE;
             return;
         }
         void* bytes = nullptr;
@@ -323,7 +321,7 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
         checkHr(SafeArrayGetUBound(array.get(), 1, &upper));
         const std::int64_t count = static_cast<std::int64_t>(upper) - lower + 1;
         if (count <= 0 || elementSize == 0) {
-            pictureKind = QPE_PICTURE_NONE;
+            currentPicture.kind = QPE_PICTURE_NONE;
             return;
         }
         const auto size = static_cast<SIZE_T>(count) * elementSize;
@@ -337,7 +335,7 @@ Status RTFPageFormatter::loadPictureData(IPagePicture* picture)
                 fail(Status::outOfMemory);
             std::memcpy(target.get(), bytes, size);
         }
-        pictureData = std::move(block);
+        currentPicture.data = std::move(block);
     });
 }
 
@@ -345,8 +343,9 @@ Status RTFPageFormatter::writePicture(IPagePicture* picture)
 {
     return guardedNoMemoryFails([&] {
         required(picture);
-        required(pictureData.get());
-        check(writeDibAsMetafile(picture, croppedDib ? croppedDib.get() : pictureData.get()));
+        required(currentPicture.data.get());
+        check(writeDibAsMetafile(picture, currentPicture.croppedDib ? currentPicture.croppedDib.get()
+                                                                    : currentPicture.data.get()));
     });
 }
 
@@ -425,10 +424,10 @@ Status RTFPageFormatter::writeShapeCrop()
 {
     return guardedNoMemoryFails([&] {
         const std::pair<const char*, Twips> amounts[] = {
-            {"cropFromLeft", cropLeft},
-            {"cropFromRight", cropRight},
-            {"cropFromTop", cropTop},
-            {"cropFromBottom", cropBottom},
+            {"cropFromLeft", currentPicture.cropLeft},
+            {"cropFromRight", currentPicture.cropRight},
+            {"cropFromTop", currentPicture.cropTop},
+            {"cropFromBottom", currentPicture.cropBottom},
         };
         for (const auto& [name, amount] : amounts) {
             if (amount != 0)
@@ -441,8 +440,8 @@ Status RTFPageFormatter::writeShapeCrop()
 
 Status RTFPageFormatter::writePictCrop()
 {
-    return writeWords(*this, "\\piccropt", cropTop, "\\piccropb", cropBottom, "\\piccropl", cropLeft, "\\piccropr",
-                      cropRight, " ");
+    return writeWords(*this, "\\piccropt", currentPicture.cropTop, "\\piccropb", currentPicture.cropBottom,
+                      "\\piccropl", currentPicture.cropLeft, "\\piccropr", currentPicture.cropRight, " ");
 }
 
 } // namespace qpe

@@ -145,7 +145,7 @@ Status RTFPageFormatter::writeFormattedRun(IPageRun* run, bool endsParagraph)
         check(writeString("{"));
         check(writeString(readingOrder == QPE_READING_RIGHT_TO_LEFT ? "\\rtlch " : "\\ltrch"));
 
-        const FormatterFontEntry* entry = findFont(fontList, logFont.lfFaceName);
+        const FormatterFontEntry* entry = findFont(registries.fonts, logFont.lfFaceName);
         const unsigned fontNumber = entry ? entry->index : 0;
         check(writeWords(*this, "\\f", fontNumber, " "));
         check(writeWords(*this, "\\kerning2 \\dbch \\af", fontNumber, " \\hich \\af", fontNumber, " \\loch \\af",

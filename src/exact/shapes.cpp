@@ -291,12 +291,12 @@ Status RTFPageFormatter::openObjectShape(IPageObject* object, Twips xOffset)
                 check(writeShapeInstance(x, y, width, 0));
             break;
         case QPE_OBJECT_PICTURE:
-            if (pictureKind == QPE_PICTURE_NONE || !pictureData) {
+            if (currentPicture.kind == QPE_PICTURE_NONE || !currentPicture.data) {
                 ComPtr<IPagePicture> picture;
                 checkHr(object->QueryInterface(IID_PPV_ARGS(&picture)));
                 check(preparePicture(object, picture.Get(), xOffset));
             }
-            check(writeShapeInstance(pictureX, pictureY, pictureWidth, pictureHeight));
+            check(writeShapeInstance(currentPicture.x, currentPicture.y, currentPicture.width, currentPicture.height));
             break;
         default:
             check(writeShapeInstance(x, y, width, height));

@@ -249,10 +249,10 @@ Status RTFPageFormatter::writeTabKind(std::uint32_t kind)
 // result stops at the largest length rather than wrapping.
 Twips RTFPageFormatter::nextDefaultTab(Twips position) const
 {
-    const Twips index = position / defaultTabSpacing;
-    if (index >= 0 && static_cast<std::size_t>(index) < defaultTabs.size())
-        return defaultTabs[static_cast<std::size_t>(index)];
-    return clampTwips((static_cast<std::int64_t>(index) + 1) * defaultTabSpacing);
+    const Twips index = position / defaultTabs.spacing;
+    if (index >= 0 && static_cast<std::size_t>(index) < defaultTabs.stops.size())
+        return defaultTabs.stops[static_cast<std::size_t>(index)];
+    return clampTwips((static_cast<std::int64_t>(index) + 1) * defaultTabs.spacing);
 }
 
 Status RTFPageFormatter::writeTextLine(IPageTextLine* line, bool lastLineOfParagraph)

@@ -185,9 +185,9 @@ void RTFPageFormatter::setPictureMode(std::uint64_t mode)
 void RTFPageFormatter::getDocumentPageSize(std::uint32_t* height, std::uint32_t* width) const
 {
     if (height)
-        *height = documentPageHeight;
+        *height = documentSetup.height;
     if (width)
-        *width = documentPageWidth;
+        *width = documentSetup.width;
 }
 
 } // namespace qpe

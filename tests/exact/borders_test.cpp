@@ -76,10 +76,10 @@ TEST_F(ParagraphBorders, SpacerSideRegistersWhiteAndAnUnknownColourHasNoReferenc
     auto none = makeFake<FakeLine>(kRed, 15, 0u);
     ASSERT_EQ(out.writeParagraphBorderSide(QPE_SIDE_LEFT, none.Get(), 50), Status::ok);
     EXPECT_EQ(out.body(), "\\brdrl\\brdrs\\brdrw10\\brsp50\\brdrcf1 ");
-    ASSERT_EQ(out.state.colorList.size(), 1u);
-    EXPECT_EQ(out.state.colorList[0].red, 255);
-    EXPECT_EQ(out.state.colorList[0].green, 255);
-    EXPECT_EQ(out.state.colorList[0].blue, 255);
+    ASSERT_EQ(out.state.registries.colors.size(), 1u);
+    EXPECT_EQ(out.state.registries.colors[0].red, 255);
+    EXPECT_EQ(out.state.registries.colors[0].green, 255);
+    EXPECT_EQ(out.state.registries.colors[0].blue, 255);
 }
 
 } // namespace

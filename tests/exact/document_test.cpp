@@ -82,7 +82,7 @@ TEST_F(Document, FontTableDescribesFamilyCharsetAndPitch)
     const LOGFONTW odd = logFont(L"Odd-Face", VARIABLE_PITCH | 0x60, SYMBOL_CHARSET);
     for (const LOGFONTW* font : {&arial, &arialUpper, &courier, &odd})
         ASSERT_EQ(f.registerFont(font), Status::ok);
-    ASSERT_EQ(f.state.fontList.size(), 3u);
+    ASSERT_EQ(f.state.registries.fonts.size(), 3u);
     ASSERT_EQ(f.writeFontTable(), Status::ok);
     EXPECT_EQ(out.bytes, directLines({"{\\fonttbl", "{\\f0\\fswiss\\fcharset0 Arial;}",
                                       "{\\f1\\fmodern\\fcharset0\\fprq1 Courier New;}",
@@ -120,9 +120,9 @@ TEST_F(Document, FontSizesAreTallied)
 {
     for (std::uint32_t size : {200u, 240u, 200u})
         ASSERT_EQ(f.countFontSize(size), Status::ok);
-    ASSERT_EQ(f.state.fontSizeList.size(), 2u);
-    EXPECT_EQ(f.state.fontSizeList[0].count, 2u);
-    EXPECT_EQ(f.state.fontSizeList[1].count, 1u);
+    ASSERT_EQ(f.state.registries.fontSizes.size(), 2u);
+    EXPECT_EQ(f.state.registries.fontSizes[0].count, 2u);
+    EXPECT_EQ(f.state.registries.fontSizes[1].count, 1u);
 }
 
 TEST_F(Document, TitleIsEscapedAndWrittenWhole)

@@ -55,24 +55,16 @@ struct CapturedOutput
 // tables of the document head, the body buffer, the settings, the page's margins and the current picture.
 struct FormatterState
 {
-    std::vector<FormatterColorEntry>& colorList;
-    std::vector<FormatterFontEntry>& fontList;
-    std::vector<FormatterFontSizeEntry>& fontSizeList;
-    std::vector<Twips>& defaultTabs;
-    std::uint32_t& outputFill;
+    FormatterRegistries& registries;
+    std::vector<Twips>& defaultTabStops;
+    FormatterOutputBuffer& outputBuffer;
     std::uint16_t& directColumn;
     Twips& reduceFontSizeBy;
     FormatterPlatform& platform;
     bool& areaWidthOverride;
     IPageContents*& currentContents;
-    std::uint32_t& pageWidth;
-    std::uint32_t& pageLeftMargin;
-    std::uint32_t& pageRightMargin;
-    UniqueGlobal& pictureData;
-    UniqueGlobal& croppedDib;
-    Twips& pictureX;
-    Twips& pictureWidth;
-    Twips& cropLeft;
+    PageSetup& pageSetup;
+    CurrentPicture& currentPicture;
 };
 
 // A formatter with a small body buffer, its state in view, and the body it wrote read back.
@@ -83,24 +75,16 @@ public:
         : RTFPageFormatter(initInfo, 0x409, 0x409, capacity)
     {}
 
-    FormatterState state{.colorList = colorList,
-                         .fontList = fontList,
-                         .fontSizeList = fontSizeList,
-                         .defaultTabs = defaultTabs,
-                         .outputFill = outputFill,
+    FormatterState state{.registries = registries,
+                         .defaultTabStops = defaultTabs.stops,
+                         .outputBuffer = outputBuffer,
                          .directColumn = directColumn,
                          .reduceFontSizeBy = reduceFontSizeBy,
                          .platform = platform,
                          .areaWidthOverride = areaWidthOverride,
                          .currentContents = currentContents,
-                         .pageWidth = pageWidth,
-                         .pageLeftMargin = pageLeftMargin,
-                         .pageRightMargin = pageRightMargin,
-                         .pictureData = pictureData,
-                         .croppedDib = croppedDib,
-                         .pictureX = pictureX,
-                         .pictureWidth = pictureWidth,
-                         .cropLeft = cropLeft};
+                         .pageSetup = pageSetup,
+                         .currentPicture = currentPicture};
 
     // The body as the host would get it, without the document head.
     std::string body()

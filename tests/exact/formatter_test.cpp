@@ -18,9 +18,9 @@ TEST(FormatterSetup, DefaultTabsEveryHalfInchAndNoSettings)
     RegistrySandbox registry;
     ProbeFormatter f;
     ASSERT_EQ(f.initialize(), Status::ok);
-    ASSERT_EQ(f.state.defaultTabs.size(), 256u);
-    EXPECT_EQ(f.state.defaultTabs.front(), 360);
-    EXPECT_EQ(f.state.defaultTabs.back(), 92160);
+    ASSERT_EQ(f.state.defaultTabStops.size(), 256u);
+    EXPECT_EQ(f.state.defaultTabStops.front(), 360);
+    EXPECT_EQ(f.state.defaultTabStops.back(), 92160);
     EXPECT_EQ(f.state.reduceFontSizeBy, 10);
     EXPECT_NE(f.getSpool().currentNode(), nullptr);
 }
@@ -128,9 +128,9 @@ TEST_F(BodyChannel, FullBufferIsFlushedBeforeTheWriteThatWouldOverflowIt)
 {
     const std::string waiting(16380, 'a');
     ASSERT_EQ(f.writeBytes(waiting.data(), 16380), Status::ok);
-    EXPECT_EQ(f.state.outputFill, 16380u);
+    EXPECT_EQ(f.state.outputBuffer.fill, 16380u);
     ASSERT_EQ(f.writeBytes("0123456789", 10), Status::ok);
-    EXPECT_EQ(f.state.outputFill, 10u);
+    EXPECT_EQ(f.state.outputBuffer.fill, 10u);
     EXPECT_EQ(f.body(), waiting + "0123456789");
 }
 
@@ -139,7 +139,7 @@ TEST_F(BodyChannel, WriteLargerThanTheBufferGoesStraightToTheNode)
     ASSERT_EQ(f.writeString("head"), Status::ok);
     const std::string large(20000, 'b');
     ASSERT_EQ(f.writeBytes(large.data(), 20000), Status::ok);
-    EXPECT_EQ(f.state.outputFill, 0u);
+    EXPECT_EQ(f.state.outputBuffer.fill, 0u);
     EXPECT_EQ(f.body(), "head" + large);
 }
 
@@ -150,7 +150,7 @@ TEST_F(BodyChannel, HexInPassesOfHalfTheBuffer)
         data[i] = static_cast<std::uint8_t>(i * 7);
     ASSERT_EQ(f.writeString("x"), Status::ok);
     ASSERT_EQ(f.writeHexBytes(data.data(), 0), Status::ok);
-    EXPECT_EQ(f.state.outputFill, 0u);
+    EXPECT_EQ(f.state.outputBuffer.fill, 0u);
     ASSERT_EQ(f.writeHexBytes(data.data(), 20000), Status::ok);
     std::string expected = "x";
     for (std::uint8_t b : data) {

@@ -74,8 +74,8 @@ protected:
     void SetUp() override
     {
         WriterTest::SetUp();
-        out.state.pageLeftMargin = 720;
-        out.state.pageRightMargin = 720;
+        out.state.pageSetup.leftMargin = 720;
+        out.state.pageSetup.rightMargin = 720;
     }
 
     // The metafile that a written picture group holds, with the words before it.
@@ -246,12 +246,12 @@ TEST_F(PictureWriter, PictureReachingIntoTheLeftMarginLosesThatPart)
     // 2000 wide, 500 of them in the margin: a quarter of the frame and of the bitmap's columns go.
     const LoadedPage page(pageWith(picture("dib", plainBitmap(8, 2), R"("rect": [220, 1000, 2000, 100])")));
     ASSERT_EQ(out.writePictureObject(page.object().Get(), 0, false), Status::ok);
-    EXPECT_EQ(out.state.pictureX, 720);
-    EXPECT_EQ(out.state.pictureWidth, 1500);
+    EXPECT_EQ(out.state.currentPicture.x, 720);
+    EXPECT_EQ(out.state.currentPicture.width, 1500);
     EXPECT_NE(out.body().find("\\shpleft720\\shptop1000\\shpright2220\\shpbottom1100"), std::string::npos);
 
-    ASSERT_TRUE(out.state.croppedDib);
-    const GlobalLock<std::uint8_t> cut(out.state.croppedDib.get());
+    ASSERT_TRUE(out.state.currentPicture.croppedDib);
+    const GlobalLock<std::uint8_t> cut(out.state.currentPicture.croppedDib.get());
     BITMAPINFOHEADER header{};
     std::memcpy(&header, cut.get(), sizeof header);
     EXPECT_EQ(header.biWidth, 6);
@@ -262,7 +262,7 @@ TEST_F(PictureWriter, PictureReachingIntoTheLeftMarginLosesThatPart)
     // A quarter of the natural width, 8 pixels at the screen's resolution, is cut away.
     const int naturalWidth = 8 * 1440 / GetDeviceCaps(WindowDC().get(), LOGPIXELSX);
     const int cropLeft = naturalWidth / 4;
-    EXPECT_EQ(out.state.cropLeft, cropLeft);
+    EXPECT_EQ(out.state.currentPicture.cropLeft, cropLeft);
     ASSERT_EQ(out.writeShapeCrop(), Status::ok);
     ASSERT_EQ(out.writePictCrop(), Status::ok);
     EXPECT_EQ(out.body(), prop("cropFromLeft", std::to_string(static_cast<int>(cropLeft * 21.414f))) +
@@ -274,8 +274,8 @@ TEST_F(PictureWriter, PictureOnALaterHorizontalPageIsCutAgainstThatPage)
     // At 23000 on the second horizontal page: 10760 there, and its last 240 lie beyond the right margin's edge.
     const LoadedPage page(pageWith(picture("dib", plainBitmap(10, 1), R"("rect": [23000, 10, 1000, 100])")));
     ASSERT_EQ(out.writePictureObject(page.object().Get(), 12240, false), Status::ok);
-    EXPECT_EQ(out.state.pictureX, 10760);
-    EXPECT_EQ(out.state.pictureWidth, 760);
+    EXPECT_EQ(out.state.currentPicture.x, 10760);
+    EXPECT_EQ(out.state.currentPicture.width, 760);
     EXPECT_NE(out.body().find("\\shpleft10760\\shptop10\\shpright11520\\shpbottom110"), std::string::npos);
 }
 
@@ -284,9 +284,9 @@ TEST_F(PictureWriter, PictureReachingIntoTheRightMarginKeepsTheColumnsItShows)
     // A quarter of 10 columns lies beyond the text area: 2.5 columns, of which 2 whole ones go.
     const LoadedPage page(pageWith(picture("dib", plainBitmap(10, 2), R"("rect": [10020, 1000, 2000, 100])")));
     ASSERT_EQ(out.writePictureObject(page.object().Get(), 0, false), Status::ok);
-    EXPECT_EQ(out.state.pictureWidth, 1500);
-    ASSERT_TRUE(out.state.croppedDib);
-    const GlobalLock<std::uint8_t> cut(out.state.croppedDib.get());
+    EXPECT_EQ(out.state.currentPicture.width, 1500);
+    ASSERT_TRUE(out.state.currentPicture.croppedDib);
+    const GlobalLock<std::uint8_t> cut(out.state.currentPicture.croppedDib.get());
     BITMAPINFOHEADER header{};
     std::memcpy(&header, cut.get(), sizeof header);
     EXPECT_EQ(header.biWidth, 9);
@@ -391,9 +391,9 @@ TEST_F(PictureWriter, EmptyByteArrayIsAPictureWithoutData)
         const auto fake = makeFake<FakePicture>();
         fake->emptyArray = emptyArray;
         ASSERT_EQ(out.preparePicture(page.object().Get(), fake.Get(), 0), Status::ok);
-        EXPECT_FALSE(out.state.pictureData);
-        EXPECT_EQ(out.state.pictureX, 1000);
-        EXPECT_EQ(out.state.pictureWidth, 300);
+        EXPECT_FALSE(out.state.currentPicture.data);
+        EXPECT_EQ(out.state.currentPicture.x, 1000);
+        EXPECT_EQ(out.state.currentPicture.width, 300);
     }
 }
 
@@ -402,12 +402,12 @@ TEST_F(PictureWriter, CutAtTheEndsOfTheRangeStaysALength)
     // A paper of negative width and a left margin of -2^31 as the page gives them: the cut on the left, rounded in
     // single precision, would move the frame past the largest length.
     const LoadedPage page(pageWith(picture("dib", plainBitmap(8, 2), R"("rect": [1440, 10, 2147483646, 100])")));
-    out.state.pageWidth = 0xFFFFFFFF;
-    out.state.pageLeftMargin = 0x80000000;
-    out.state.pageRightMargin = 0;
+    out.state.pageSetup.width = 0xFFFFFFFF;
+    out.state.pageSetup.leftMargin = 0x80000000;
+    out.state.pageSetup.rightMargin = 0;
     ASSERT_EQ(out.writePictureObject(page.object().Get(), 0, false), Status::ok);
-    EXPECT_EQ(out.state.pictureX, INT32_MAX);
-    EXPECT_EQ(out.state.pictureWidth, 1406);
+    EXPECT_EQ(out.state.currentPicture.x, INT32_MAX);
+    EXPECT_EQ(out.state.currentPicture.width, 1406);
 }
 
 TEST_F(PictureWriter, PictureWhollyInAMarginWritesNothing)

@@ -64,8 +64,8 @@ TEST_F(RunWriter, SizeLosesTheReductionOnlyAboveItAndNeverBecomesZero)
                    R"({"text": "c", "font": {"size": 9}}, {"text": "d", "font": {"size": 240}})",
                    false),
               group(plain, 2, "a") + group(plain, 1, "b") + group(plain, 20, "c") + group(plain, 23, "d"));
-    ASSERT_EQ(out.state.fontSizeList.size(), 4u);
-    EXPECT_EQ(out.state.fontSizeList[1].size, 1u);
+    ASSERT_EQ(out.state.registries.fontSizes.size(), 4u);
+    EXPECT_EQ(out.state.registries.fontSizes[1].size, 1u);
 }
 
 TEST_F(RunWriter, WithoutReductionEverySizeIsTenthsOfItself)
@@ -81,14 +81,14 @@ TEST_F(RunWriter, TabsDirectionAndAFaceInAnotherCase)
                    R"({"text": "d", "font": {"face": "ARIAL"}})"),
               group(plain, 19, "\\tab", "\\par}") + group(plain, 19, "b", "\\par}", 0, "\\rtlch ") +
                   group(plain, 19, "c", "\\par}", 1) + group(plain, 19, "d", "\\par}", 0));
-    ASSERT_EQ(out.state.fontList.size(), 2u);
+    ASSERT_EQ(out.state.registries.fonts.size(), 2u);
 }
 
 TEST_F(RunWriter, RunWithoutItsOwnColourTakesTheAutomaticOne)
 {
     EXPECT_EQ(runs(R"({"text": "a", "color": null})", false),
               group("\\b0\\i0\\ul0\\strike0", 19, "a", "}", 0, "\\ltrch", 0));
-    EXPECT_TRUE(out.state.colorList.empty());
+    EXPECT_TRUE(out.state.registries.colors.empty());
 }
 
 TEST_F(RunWriter, RunWithALinkIsWrappedInAFieldOutsideItsGroup)
