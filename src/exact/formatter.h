@@ -311,7 +311,9 @@ public:
     Status writeToChunk(const void* bytes, std::uint32_t count);
     Status writeEscapedText(const wchar_t* text);
     Status writeHexBytes(const std::uint8_t* data, std::uint32_t count);
+    TempFileSpool& getSpool() { return spool; }
 
+    // Construction and the current picture (formatter.cpp)
     void selectPlatformFunctions();
     void releasePictureData();
 
@@ -353,23 +355,25 @@ public:
     // run still needs.
     Status writeParagraphLines(IPageParagraph& paragraph);
 
-    TempFileSpool& getSpool() { return spool; }
-
 protected:
     friend std::uint8_t QueryFontCharset(const RTFPageFormatter& formatter, const LOGFONTW* logFont);
 
+    // Body channel (formatter.cpp)
+    void noteBodyLoss(Status status);
+
+    // Page walk (pagewalk.cpp)
     // A page that failed half-way: its waiting bytes go to the node that was current, and every group that its
     // nodes left open is closed. The failing status stays the page's.
     void closeFailedPage();
-    void noteBodyLoss(Status status);
+    // Makes horizontal page k of the current page the current node; a horizontal page met for the first time begins
+    // with a break and the backgrounds of the current contents.
+    Status moveToHorizontalPage(std::int64_t k);
+
     // Grids (grids.cpp): what the pieces of one grid share, one piece, and the cells of one row in a piece.
     struct GridWalk;
     struct GridPiece;
     Status writeGridPiece(GridWalk& walk, std::int64_t offset, bool* more);
     Status writeGridRow(GridWalk& walk, GridPiece& piece, std::uint32_t row, bool* goesOn);
-    // Makes horizontal page k of the current page the current node; a horizontal page met for the first time begins
-    // with a break and the backgrounds of the current contents.
-    Status moveToHorizontalPage(std::int64_t k);
 
     // ---- State. ----
 
@@ -426,7 +430,7 @@ protected:
 
     // ---- Object writers: routines outside the table of virtual operations. ----
 public:
-    // The whole thickness of a border line: its strokes and the gaps between them.
+    // The whole thickness of a border line: its strokes and the gaps between them (frames.cpp).
     Status BorderLineThickness(IPageLine* line, Twips* thickness);
 
     // ---- Routines that no export path calls. ----
