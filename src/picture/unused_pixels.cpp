@@ -1,7 +1,7 @@
 #include "picture/unused_pixels.h"
 
-#include "picture/layout/dib.h"
 #include "foundation/guard.h"
+#include "picture/layout/dib.h"
 #include "picture/unused_format_string.h"
 
 #include <bit>
