@@ -301,6 +301,19 @@ TEST(MetafileRecords, StandardRecordsThatMisleadThePlayerAreRefused)
     std::string counted = PackedDib(8, 4, 8);
     const std::uint32_t colors = 256;
     std::memcpy(counted.data() + offsetof(BITMAPINFOHEADER, biClrUsed), &colors, sizeof colors);
+    // An odd count of colours: as 16-bit palette indices the table is not a whole number of 32-bit units.
+    std::string oddColors = PackedDib(8, 4, 8);
+    const std::uint32_t odd = 255;
+    std::memcpy(oddColors.data() + offsetof(BITMAPINFOHEADER, biClrUsed), &odd, sizeof odd);
+    const auto stretchDib = [&](std::uint16_t usage) {
+        return with(META_STRETCHDIB, Fields().u32(SRCCOPY).u16(usage).zeros(16).raw(oddColors));
+    };
+    const auto toDevice = [&](std::uint16_t usage) {
+        return with(META_SETDIBTODEV, Fields().u16(usage).u16(4).u16(0).zeros(12).raw(oddColors));
+    };
+    const auto brush = [&](std::uint16_t usage) {
+        return with(META_DIBCREATEPATTERNBRUSH, Fields().u16(BS_DIBPATTERN).u16(usage).raw(oddColors));
+    };
     std::string shortSize = WmfBuilder().finish();
     shortSize[6] = 8; // mtSize in words, short of the end record
     std::string onDisk = WmfBuilder().finish();
@@ -360,6 +373,10 @@ TEST(MetafileRecords, StandardRecordsThatMisleadThePlayerAreRefused)
          WinError::invalidParameter},
         {"a stretched 8-bit bitmap that counts its colours", WmfDibStretchBlt(counted), WinError::ok},
         {"a stretched 1-bit bitmap that does not count them", WmfDibStretchBlt(PackedDib(8, 4, 1)), WinError::ok},
+        {"a stretched bitmap of an odd count of colours", stretchDib(DIB_RGB_COLORS), WinError::ok},
+        {"rows to the device of an odd count of colours", toDevice(DIB_RGB_COLORS), WinError::ok},
+        {"rows to the device of an odd count of palette indices", toDevice(DIB_PAL_COLORS), WinError::invalidParameter},
+        {"a bitmap brush of an odd count of colours", brush(DIB_RGB_COLORS), WinError::ok},
         {"a stretch of the brush alone", with(META_DIBSTRETCHBLT, Fields().u32(PATCOPY).zeros(16)), WinError::ok},
     };
     for (const auto& c : cases)

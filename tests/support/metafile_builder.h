@@ -226,6 +226,10 @@ inline std::vector<FaultingMetafile> FaultingMetafiles()
     std::memcpy(runLength.data() + offsetof(BITMAPINFOHEADER, biCompression), &rle8, sizeof rle8);
     std::memcpy(runLength.data() + offsetof(BITMAPINFOHEADER, biClrUsed), &colors, sizeof colors);
     constexpr std::size_t kTableEnd = sizeof(BITMAPINFOHEADER) + 256 * 4;
+    // As 16-bit palette indices, a table of an odd count is not a whole number of 32-bit units.
+    std::string oddColors = PackedDib(8, 4, 8);
+    const std::uint32_t odd = 239;
+    std::memcpy(oddColors.data() + offsetof(BITMAPINFOHEADER, biClrUsed), &odd, sizeof odd);
     return {
         {"a blend of run-length pixels", "emf",
          EmfBitBlt(runLength.substr(0, kTableEnd), runLength.substr(kTableEnd), DIB_RGB_COLORS, EMR_ALPHABLEND)},
@@ -242,6 +246,17 @@ inline std::vector<FaultingMetafile> FaultingMetafiles()
         {"an object deleted at place 0xFFFF", "wmf",
          WmfBuilder(2).add(META_DELETEOBJECT, Fields().u16(0xFFFF)).finish()},
         {"a stretched 8-bit bitmap that does not count its colours", "wmf", WmfDibStretchBlt(uncounted)},
+        {"a stretched bitmap of 239 palette indices", "wmf",
+         WmfBuilder(2)
+             .add(
+                 META_STRETCHDIB,
+                 Fields().u32(SRCCOPY).u16(DIB_PAL_COLORS).u16(4).u16(8).zeros(4).u16(4).u16(8).zeros(4).raw(oddColors))
+             .finish()},
+        {"a bitmap brush of 239 palette indices, selected", "wmf",
+         WmfBuilder(2)
+             .add(META_DIBCREATEPATTERNBRUSH, Fields().u16(BS_DIBPATTERN).u16(DIB_PAL_COLORS).raw(oddColors))
+             .add(META_SELECTOBJECT, Fields().u16(0))
+             .finish()},
     };
 }
 

@@ -843,12 +843,22 @@ constexpr std::size_t kEscapeFunction = 0;
 constexpr std::size_t kEscapeBytes = 1;
 constexpr std::size_t kEscapeData = 2;
 
-// The player draws a standard record's bitmap into a new enhanced recording, and that recorder faults on a 4- or
-// 8-bit bitmap whose header does not count the colours of its table.
-bool drawnBitmapFits(const Record& record, std::size_t offset, std::uint64_t firstRow = 0,
+// The player draws and selects a standard record's bitmaps into a new enhanced recording, and that recorder aborts
+// the process on a record that is not a whole number of 32-bit units long: a colour table of an odd count of
+// 16-bit palette indices.
+bool recordedColorsFit(const Record& record, std::size_t offset, std::uint32_t usage)
+{
+    DibLayout layout;
+    return usage != DIB_PAL_COLORS ||
+           (checkDibHeader(record.at(offset), record.size() - offset, layout) == WinError::ok &&
+            layout.colorCount % 2 == 0);
+}
+
+// That recorder also faults on a 4- or 8-bit drawn bitmap whose header does not count the colours of its table.
+bool drawnBitmapFits(const Record& record, std::size_t offset, std::uint32_t usage, std::uint64_t firstRow = 0,
                      std::uint64_t rows = UINT64_MAX)
 {
-    if (!packedBitmapFits(record, offset, firstRow, rows))
+    if (!packedBitmapFits(record, offset, firstRow, rows) || !recordedColorsFit(record, offset, usage))
         return false;
     DibLayout layout;
     checkDibHeader(record.at(offset), record.size() - offset, layout);
@@ -861,7 +871,7 @@ bool drawnBitmapFits(const Record& record, std::size_t offset, std::uint64_t fir
 bool blitFits(const WmfRecord& r, std::size_t bitmapAt)
 {
     if (r.parameters() > bitmapAt)
-        return drawnBitmapFits(r.record(), WmfRecord::offsetOf(bitmapAt));
+        return drawnBitmapFits(r.record(), WmfRecord::offsetOf(bitmapAt), DIB_RGB_COLORS);
     return r.parameters() == bitmapAt;
 }
 
@@ -901,7 +911,9 @@ bool wmfRecordFits(const WmfRecord& r, WmfShape shape, WmfHandles& handles, std:
     }
     case WmfShape::bitmapBrush:
         return isColorUsage(r.parameter(kBrushUsage)) &&
-               packedBitmapFits(r.record(), WmfRecord::offsetOf(kBrushBitmap)) && handles.take();
+               packedBitmapFits(r.record(), WmfRecord::offsetOf(kBrushBitmap)) &&
+               recordedColorsFit(r.record(), WmfRecord::offsetOf(kBrushBitmap), r.parameter(kBrushUsage)) &&
+               handles.take();
     case WmfShape::points:
         return r.parameters() >= 1 + std::size_t{r.parameter(0)} * 2;
     case WmfShape::polyPolygon: {
@@ -925,11 +937,11 @@ bool wmfRecordFits(const WmfRecord& r, WmfShape shape, WmfHandles& handles, std:
         return blitFits(r, kStretchBltBitmap);
     case WmfShape::stretchDib:
         return isColorUsage(r.parameter(kStretchDibUsage)) &&
-               drawnBitmapFits(r.record(), WmfRecord::offsetOf(kStretchDibBitmap));
+               drawnBitmapFits(r.record(), WmfRecord::offsetOf(kStretchDibBitmap), r.parameter(kStretchDibUsage));
     case WmfShape::dibToDevice:
         return isColorUsage(r.parameter(kToDeviceUsage)) &&
-               drawnBitmapFits(r.record(), WmfRecord::offsetOf(kToDeviceBitmap), r.parameter(kToDeviceFirstRow),
-                               r.parameter(kToDeviceRows));
+               drawnBitmapFits(r.record(), WmfRecord::offsetOf(kToDeviceBitmap), r.parameter(kToDeviceUsage),
+                               r.parameter(kToDeviceFirstRow), r.parameter(kToDeviceRows));
     case WmfShape::comment:
         return r.parameter(kEscapeFunction) == kMfComment &&
                r.record().holds(WmfRecord::offsetOf(kEscapeData), r.parameter(kEscapeBytes));
