@@ -12,6 +12,7 @@
 #include "metafile_builder.h"
 #include "module_driver.h"
 #include "mutation_support.h"
+#include "page_mutations.h"
 #include "rtf_reader.h"
 
 #include <gtest/gtest.h>
@@ -56,25 +57,6 @@ TEST(MetafilePictures, AMetafileThatWouldFaultThePlayerLeavesTheJobGoingOn)
 }
 
 // ---- running a family -------------------------------------------------------------------------------------------
-
-class Chooser
-{
-public:
-    explicit Chooser(std::uint64_t seed) : random_(seed) {}
-    std::uint32_t below(std::uint32_t n)
-    {
-        return n ? std::uniform_int_distribution<std::uint32_t>(0, n - 1)(random_) : 0;
-    }
-    bool oneIn(std::uint32_t n) { return below(n) == 0; }
-    template <typename T, std::size_t N>
-    T pick(const std::array<T, N>& values)
-    {
-        return values[below(N)];
-    }
-
-private:
-    std::mt19937_64 random_;
-};
 
 struct Input
 {
